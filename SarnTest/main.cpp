@@ -1,0 +1,14 @@
+#include <cstdio>
+
+#include "pelloran/buildinfo.h"
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        printf("SarnTest %s\n", PelloranVersion());
+        printf("用法: SarnTest <通道配置文件> <共享通道表名> <模式>\n");
+        printf("usage: SarnTest <channel configuration file> <shared table name> <mode>\n");
+        return 2;
+    }
+    return 0;
+}

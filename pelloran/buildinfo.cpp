@@ -1,0 +1,6 @@
+#include "buildinfo.h"
+
+const char* PelloranVersion()
+{
+    return "0.1";
+}

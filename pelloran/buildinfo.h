@@ -1,0 +1,4 @@
+#pragma once
+
+// The version text both programs show.
+const char* PelloranVersion();
