@@ -1,7 +1,8 @@
 # Shared settings of the project's scripts: sourced, not run.
 # WINEPREFIX, PELLORAN_BUILD and DISPLAY may be set by the caller to keep parallel runs apart.
 PROJECT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-export WINEPREFIX="${WINEPREFIX:-$HOME/.local/share/pelloran/wine32}"
+# One prefix per checkout, so that two checkouts can run their Wine tests at the same time.
+export WINEPREFIX="${WINEPREFIX:-$HOME/.local/share/pelloran/wine32-$(basename "$PROJECT_ROOT")}"
 export WINEARCH=win32
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
