@@ -11,7 +11,8 @@ std::string LastLoginUser::Load(const std::string& path)
     if (!SettingsFile::Read(path, bytes, kSize))
         return std::string();
     char name[kSize] = {};
-    memcpy(name, bytes.data(), bytes.size());
+    if (!bytes.empty())
+        memcpy(name, bytes.data(), bytes.size());
     name[kSize - 1] = 0;
     return name;
 }

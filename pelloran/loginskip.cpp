@@ -14,7 +14,8 @@ std::string LoginSkip::ReadText(const std::string& loginBinPath)
     if (!SettingsFile::Read(loginBinPath, bytes, 9))
         return std::string();
     char buffer[10] = {};
-    memcpy(buffer, bytes.data(), bytes.size());
+    if (!bytes.empty())
+        memcpy(buffer, bytes.data(), bytes.size());
     return buffer;
 }
 

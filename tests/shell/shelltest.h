@@ -1,0 +1,36 @@
+#pragma once
+// Helpers of the shell tests: a private temporary folder, whole-file bytes, hex.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "os/messagesink.h"
+#include "shellpaths.h"
+
+namespace shelltest {
+
+// A fresh empty folder, removed with everything in it at the end of the test.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& Path() const { return m_path; }
+    std::string File(const char* name) const { return m_path + "/" + name; }
+    ShellPaths Paths() const { return ShellPaths::InFolder(m_path); }
+    // Names of the files in the folder (to see that no temporary file was left behind).
+    std::vector<std::string> Names() const;
+
+private:
+    std::string m_path;
+};
+
+std::vector<uint8_t> ReadBytes(const std::string& path);
+bool Exists(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+void WriteText(const std::string& path, const std::string& text);
+std::vector<uint8_t> FromHex(const char* hex);
+std::string ToHex(const uint8_t* p, size_t n);
+
+}  // namespace shelltest
