@@ -39,16 +39,14 @@ TEST(PagePasswordTable, ReaderRules)
         {"@password3abc\n", 3, "keep"},                // no colon
         {"@password3:123456789012\n", 3, "123456789"}, // an old plain password is cut to 9
     };
+    std::string preset;  // every page holds "keep" (an old plain entry) before the line is read
+    for (int p = 0; p < PagePasswordTable::kPages; ++p)
+        preset += "@password" + std::to_string(p) + ":keep\n";
     for (const Case& c : cases) {
         PagePasswordTable t;
-        for (int p = 0; p < PagePasswordTable::kPages; ++p)
-            t.SetPassword(p, "keep");
-        // The preset entries are hashed; compare by what they accept.
+        t.Read(preset.data(), preset.size());
         t.Read(c.text, strlen(c.text));
-        if (std::string(c.stored) == "keep")
-            EXPECT_TRUE(t.Matches(c.page, "keep")) << c.text;
-        else
-            EXPECT_EQ(c.stored, t.StoredForm(c.page)) << c.text;
+        EXPECT_EQ(c.stored, t.StoredForm(c.page)) << c.text;
     }
 }
 

@@ -99,8 +99,9 @@ TEST(UserTable, WholeRecordsOnlyAndAtMostFifty)
         UserTable t;
         ASSERT_TRUE(t.Load(dir.File("userrecord.bin")));
         EXPECT_EQ(c.records, t.Count()) << c.size << " bytes";
-        if (c.records == 50)
+        if (c.records == 50) {
             EXPECT_EQ("u49", t.At(49).NameText());
+        }
     }
 }
 
