@@ -27,8 +27,11 @@ uint8_t InstanceCounter::TakeInstanceNumber(InstanceProbe& probe)
 {
     uint8_t first = ReadInstanceNumber();
     uint8_t number = first;
-    for (int tries = 0; tries < 256 && NumberInUse(probe, number); ++tries)
+    for (int tries = 0; tries < 256; ++tries) {
+        if (!NumberInUse(probe, number) && probe.Claim(ClaimName(number).c_str()))
+            break;
         number = (uint8_t)(number + 1);
+    }
     WriteInstanceNumber((uint8_t)(number + 1));
     return number;
 }
@@ -53,6 +56,11 @@ std::string InstanceCounter::LauncherTitle(unsigned number, bool english)
     char buf[32];
     snprintf(buf, sizeof buf, english ? "OndaroSystem_%X" : "Ondaro_%X", number);
     return buf;
+}
+
+std::string InstanceCounter::ClaimName(unsigned number)
+{
+    return "PelloranInstance_" + std::to_string(number);
 }
 
 std::string InstanceCounter::SharedTableName(unsigned number)

@@ -1,8 +1,8 @@
 #pragma once
 // The instance counter file ("c:/idnum.txt"): one byte, the number of the next instance. A launcher takes
 // its number at start and lowers the counter at close; the start-up deletes the file when no launcher runs.
-// A number that a running launcher (its title) or a shared channel table (its name) still uses is never
-// handed out again: the next free number is taken instead.
+// A number that a running launcher (its title or its claim) or a shared channel table (its name) still uses
+// is never handed out again: the next free number is taken instead.
 #include <cstdint>
 #include <string>
 
@@ -20,7 +20,8 @@ public:
     bool WriteInstanceNumber(uint8_t number);
 
     // The launcher's start: the counter's number, or the next one (wrapping at 256) that no running
-    // instance uses; the counter then holds that number plus one (255 gives 0).
+    // instance uses and that `probe` could claim; the counter then holds that number plus one (255 gives
+    // 0). Keep `probe` alive while the launcher runs: it holds the claim.
     uint8_t TakeInstanceNumber(InstanceProbe& probe);
     // The launcher's close: a counter above 0 goes down by one.
     void ReleaseInstanceNumber();
@@ -30,6 +31,8 @@ public:
 
     // "OndaroSystem_%X" (English) or "Ondaro_%X" with the number in upper-case hexadecimal.
     static std::string LauncherTitle(unsigned number, bool english);
+    // The name of the claim on a number ("PelloranInstance_%u").
+    static std::string ClaimName(unsigned number);
     // The shared channel table's name: the number in decimal.
     static std::string SharedTableName(unsigned number);
     // A launcher of either language titled with this number, or its shared table, exists.

@@ -80,6 +80,17 @@ TEST(SystemInstanceProbe, SeesWindowTitlesAndSharedTables)
     EXPECT_FALSE(probe.SharedTableExists(table.c_str())) << "the probe itself keeps no table alive";
 }
 
+TEST(SystemInstanceProbe, AClaimIsHeldByOneProbeAtATime)
+{
+    std::string name = "PelloranInstance_test_" + std::to_string(GetCurrentProcessId());
+    SystemInstanceProbe a, b;
+    ASSERT_TRUE(a.Claim(name.c_str()));
+    EXPECT_FALSE(b.Claim(name.c_str()));
+    EXPECT_TRUE(b.SharedTableExists(name.c_str()));
+    ASSERT_TRUE(a.Claim((name + "_other").c_str())) << "a second claim gives up the first";
+    EXPECT_TRUE(b.Claim(name.c_str()));
+}
+
 TEST(SystemInstanceProbe, ASecondInstanceNeverSharesANumber)
 {
     TempFolder dir;
