@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "os/messagesink.h"
 #include "passwordhash.h"
 #include "settingsfile.h"
 
@@ -63,6 +64,14 @@ bool PagePasswordTable::Load(const std::string& path)
         return false;
     Read((const char*)bytes.data(), bytes.size());
     return true;
+}
+
+bool PagePasswordTable::LoadForDeviceWindow(const std::string& path)
+{
+    if (Load(path))
+        return true;
+    os::ShowMessage("passwordfile open fialure", "tips");
+    return false;
 }
 
 std::string PagePasswordTable::Format(int pageCount)

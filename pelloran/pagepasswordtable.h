@@ -16,6 +16,9 @@ public:
     void Read(const char* text, size_t size);
     // False when the file cannot be opened; the table is left as it was.
     bool Load(const std::string& path);
+    // The device window's read when it opens: a missing file says "passwordfile open fialure" (caption
+    // "tips"); the window then marks no page unlocked.
+    bool LoadForDeviceWindow(const std::string& path);
     // The file's text for pages 0 to pageCount - 1 (at most 50), every password in the hashed form.
     std::string Format(int pageCount);
     // Replaces the file with Format(pageCount). False when there is nothing to write or the write failed.

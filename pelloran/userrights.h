@@ -11,6 +11,9 @@ struct UserRights {
     uint8_t OtherPageRights = 0;     // bit 0 relay panel, bit 1 page-password setting, bit 2 chart
     uint8_t HideConfiguration = 0;   // exactly 1: the launcher disables its configuration controls
 
+    // Only the value 1 locks the launcher's controls (2 leaves them enabled).
+    bool HidesConfiguration() const { return HideConfiguration == 1; }
+
     // Every right, HideConfiguration 0: the administrator and a skipped login.
     static UserRights All();
 

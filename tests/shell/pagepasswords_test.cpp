@@ -193,10 +193,18 @@ TEST(PageUnlockTable, NoFileMeansNoPageUnlocked)
 {
     TempFolder dir;
     PagePasswordTable pages;
-    EXPECT_FALSE(pages.Load(dir.File("password.bin")));
-    // The device window marks pages only after a successful read; without the file it marks none.
+    os::RecordingSink messages;
+    EXPECT_FALSE(pages.LoadForDeviceWindow(dir.File("password.bin")));
+    ASSERT_EQ(1u, messages.Messages().size());
+    EXPECT_EQ("passwordfile open fialure", messages.Messages()[0].text);
+    EXPECT_EQ("tips", messages.Messages()[0].caption);
+    // The device window marks pages only after a successful read; without the file it marks none, so it
+    // cannot leave its first tab.
     PageUnlockTable unlock;
     EXPECT_FALSE(unlock.IsUnlocked(0));
+    WriteText(dir.File("password.bin"), "@password1:x\n");
+    EXPECT_TRUE(pages.LoadForDeviceWindow(dir.File("password.bin")));
+    EXPECT_EQ(1u, messages.Messages().size());
 }
 
 }  // namespace

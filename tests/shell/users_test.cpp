@@ -176,6 +176,9 @@ TEST_F(LoginTest, RecordsByNameAndWholePassword)
     EXPECT_EQ(0x03, m_rights.DisplayPageRights) << "the first record whose password matches";
     EXPECT_EQ("op", m_user);
     EXPECT_EQ(1, m_rights.HideConfiguration);
+    EXPECT_TRUE(m_rights.HidesConfiguration());
+    m_rights.HideConfiguration = 2;
+    EXPECT_FALSE(m_rights.HidesConfiguration()) << "only 1 locks the launcher";
     EXPECT_FALSE(Login(t, "op", "on"));
     EXPECT_FALSE(Login(t, "op", "one1")) << "a password that only begins with the right one";
     EXPECT_FALSE(Login(t, "nobody", "one"));
