@@ -416,4 +416,18 @@ TEST_F(MessageMapTest, SubclassingRoutesAndUnsubclassingRestores)
     ::DestroyWindow(edit);
 }
 
+TEST_F(MessageMapTest, FindWindowFindsTopLevelWindowsByTitle)
+{
+    CParentWnd english, chinese;
+    ASSERT_TRUE(english.CreatePopup());
+    ASSERT_TRUE(chinese.CreatePopup());
+    english.SetWindowText("OndaroSystem_1F");
+    chinese.SetWindowText("电池_1F");
+    EXPECT_EQ(CWnd::FindWindow(NULL, "OndaroSystem_1F"), &english);  // the bound object itself
+    EXPECT_EQ(CWnd::FindWindow(NULL, "电池_1F"), &chinese);
+    EXPECT_EQ(CWnd::FindWindow(NULL, "OndaroSystem_20"), nullptr);
+    english.DestroyWindow();
+    EXPECT_EQ(CWnd::FindWindow(NULL, "OndaroSystem_1F"), nullptr);
+}
+
 }  // namespace
