@@ -1,7 +1,21 @@
-#include <windows.h>
+#include "pelloranapp.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+#include "resource.h"
+
+CPelloranApp theApp;
+
+CPelloranApp::CPelloranApp() {}
+
+BOOL CPelloranApp::InitInstance()
 {
-    MessageBoxA(nullptr, "占位", "Pelloran", MB_OK);
+    CDialog placeholder(IDD_PLACEHOLDER);
+    m_pMainWnd = &placeholder;
+    placeholder.DoModal();
+    // The program ends when its start-up window closes; the framework's message loop never runs.
+    return FALSE;
+}
+
+int CPelloranApp::ExitInstance()
+{
     return 0;
 }
