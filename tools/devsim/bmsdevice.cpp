@@ -418,10 +418,13 @@ void CBmsDevice::OnFrame(const BusFrame& frame, double now, CDeviceBus& bus)
     if (frame.data[0] != 0xFE && frame.data[0] != 0xFF)
         return;
     bool request = frame.data[0] == 0xFE;
+    bool ours = false;  // on one of our request identifiers
     for (size_t i = 0; i < channels.size(); i++) {
         const ConfigChannel& c = channels[i];
-        if (c.direction != DIR_RECV || frame.id != framecodec::RequestIdentifier(c, m_address) ||
-            frame.data[1] != c.command || c.frameType == FRAME_N || c.frameType == FRAME_M)
+        if (c.direction != DIR_RECV || frame.id != framecodec::RequestIdentifier(c, m_address))
+            continue;
+        ours = true;
+        if (frame.data[1] != c.command || c.frameType == FRAME_N || c.frameType == FRAME_M)
             continue;
         if (request) {
             if (!framecodec::IsRequestFor(c, frame.data)) {
@@ -439,7 +442,7 @@ void CBmsDevice::OnFrame(const BusFrame& frame, double now, CDeviceBus& bus)
         }
         return;
     }
-    if (request)
+    if (request && ours)
         bus.Event("request-unknown " + Hex(frame.data, 8));
 }
 
