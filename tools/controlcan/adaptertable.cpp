@@ -164,10 +164,8 @@ DWORD CAdapterTable::Close(DWORD type, DWORD index)
             SendState(a, index, ch, false);
     }
     a->open = false;
-    if (--m_openCount == 0) {
-        m_link.SendBye();
+    if (--m_openCount == 0)
         m_link.Stop();
-    }
     if (failed)
         a->error = fault;
     LeaveCriticalSection(&m_lock);

@@ -76,6 +76,8 @@ void CBusLink::Stop()
 {
     if (!m_thread)
         return;
+    // devsim forgets us at once rather than waiting for our hellos to stop.
+    SendBye();
     InterlockedExchange(&m_stop, 1);
     WaitForSingleObject(m_thread, INFINITE);
     CloseHandle(m_thread);

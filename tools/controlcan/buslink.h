@@ -28,7 +28,6 @@ public:
     // Sends the frames in datagrams of up to 256; false when the socket refuses.
     bool SendFrames(const vbus::VbusFrame* frames, int count);
     void SendChannelState(const vbus::VbusChannelState& state);
-    void SendBye();
     // Datagrams of frames from devsim that never arrived, since the last call.
     DWORD TakeLostDatagrams();
 
@@ -36,6 +35,7 @@ private:
     static DWORD WINAPI ThreadMain(void* self);
     void Run();
     void OnDatagram(const char* data, int length);
+    void SendBye();
     bool SendRaw(uint8_t kind, uint16_t count, uint32_t seq, const void* body, int bodyLength);
 
     CFaultTable& m_faults;

@@ -354,13 +354,16 @@ bool CSimulator::Dispatch(const std::vector<std::string>& w, double now, bool ch
         }
         if (clear)
             m_faultPlan.Clear();
-        else
+        else if (fault.times == kFaultAlways || m_bus.Peers().empty())
             m_faultPlan.Keep(fault, !m_bus.Peers().empty());
         if (m_bus.Peers().empty()) {
             *reply = clear ? "ok" : "ok (waits for an adapter to connect)";
             return true;
         }
         // The reply waits until every adapter has the change, so that a test's next call sees it.
+        pending->fault = fault;
+        pending->clear = clear;
+        pending->asked = m_bus.Peers().size();
         pending->faultSeq = ++m_faultSeq;
         pending->deadline = now + kAckTimeout;
         pending->waiting.clear();
@@ -478,6 +481,9 @@ void CSimulator::CheckPendingReplies(double now)
             continue;
         }
         std::string text = p.waiting.empty() ? "ok" : "ok (" + std::to_string(p.waiting.size()) + " adapter(s) did not confirm)";
+        // A one-time failure that no adapter confirmed waits for the next one to connect.
+        if (!p.clear && p.fault.times != kFaultAlways && p.waiting.size() == p.asked)
+            m_faultPlan.Keep(p.fault, false);
         Reply(p.origin, p.origin == FROM_UDP ? &p.client : nullptr, text);
         m_pending.erase(m_pending.begin() + i);
     }

@@ -52,6 +52,9 @@ private:
         sockaddr_in client;
         uint32_t faultSeq;
         std::vector<sockaddr_in> waiting;
+        size_t asked = 0;
+        vbus::VbusFault fault;
+        bool clear = false;
         double deadline;
     };
 
