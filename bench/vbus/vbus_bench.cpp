@@ -154,6 +154,9 @@ int main(int argc, char** argv)
             break;
         Sleep(100);
     }
+    VciErrorInfo errors[2];
+    for (DWORD ch = 0; ch < 2; ch++)
+        g_can.ReadErrInfo(kType, 0, ch, &errors[ch]);
     g_can.CloseDevice(kType, 0);
 
     bool ok = true;
@@ -167,6 +170,8 @@ int main(int argc, char** argv)
                ch + 1, floodSent, c.received, missing, c.backwards, c.damaged, c.received / receiveSeconds);
         unsigned long long arrived = out[ch][1];
         unsigned long long lost = g_sent[ch] > arrived ? g_sent[ch] - arrived : 0;
+        if (errors[ch].errCode)
+            printf("CAN%d error record of the library: 0x%X\n", ch + 1, errors[ch].errCode);
         printf("CAN%d DLL -> devsim:       sent %llu, received %llu, lost %llu, out of order %llu, damaged %llu, %.0f frames/s\n",
                ch + 1, g_sent[ch], arrived, lost, out[ch][3], out[ch][4], arrived / sendSeconds);
         ok = ok && missing == 0 && c.backwards == 0 && c.damaged == 0 && lost == 0 && out[ch][3] == 0 && out[ch][4] == 0;

@@ -76,12 +76,12 @@ void CBusLink::Stop()
 {
     if (!m_thread)
         return;
-    // devsim forgets us at once rather than waiting for our hellos to stop.
-    SendBye();
     InterlockedExchange(&m_stop, 1);
     WaitForSingleObject(m_thread, INFINITE);
     CloseHandle(m_thread);
     m_thread = nullptr;
+    // devsim forgets us at once rather than waiting for our hellos to stop.
+    SendBye();
     closesocket(m_socket);
     m_socket = INVALID_SOCKET;
     WSACleanup();

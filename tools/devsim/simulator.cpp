@@ -23,6 +23,7 @@ int g_stopPipe[2] = {-1, -1};
 
 const double kPeerTimeout = 5.0;     // an adapter sends a hello every second while open
 const double kAckTimeout = 1.0;
+const double kDatagramSpacing = 0.002;  // see udpbus.h
 
 std::string Help()
 {
@@ -128,7 +129,7 @@ int CSimulator::Run()
             QueueToPeers(held, nullptr, m_now);
         CheckPeers(m_now);
         CheckPendingReplies(m_now);
-        m_bus.FlushFrames();
+        m_bus.FlushFrames(m_now, kDatagramSpacing);
         m_log.Flush();
     }
     m_log.Event(Now(), "stop");

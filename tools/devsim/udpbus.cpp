@@ -103,9 +103,13 @@ void CUdpBus::RemovePeer(const sockaddr_in& address)
         }
 }
 
-void CUdpBus::FlushFrames()
+void CUdpBus::FlushFrames(double now, double spacing)
 {
     for (Peer& p : m_peers) {
+        if (p.outgoing.empty())
+            continue;
+        if (now - p.lastFlush < spacing && p.outgoing.size() < (size_t)kMaxFramesPerDatagram)
+            continue;
         for (size_t done = 0; done < p.outgoing.size();) {
             size_t n = p.outgoing.size() - done;
             if (n > (size_t)kMaxFramesPerDatagram)
@@ -114,6 +118,7 @@ void CUdpBus::FlushFrames()
             done += n;
         }
         p.outgoing.clear();
+        p.lastFlush = now;
     }
 }
 

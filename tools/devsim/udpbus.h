@@ -1,6 +1,8 @@
 #pragma once
-// devsim's socket on 127.0.0.1 and the adapters (peers) that talk to it. Frames for a peer are
-// gathered during a pass and go out in datagrams of up to 256 frames.
+// devsim's socket on 127.0.0.1 and the adapters (peers) that talk to it. Frames for a peer are gathered
+// and go out in datagrams of up to 256 frames, at most one datagram per peer every couple of
+// milliseconds while frames keep coming: under Wine every socket call of the adapter library costs
+// about a millisecond, so it is the number of datagrams, not of frames, that limits the bus.
 #include <netinet/in.h>
 
 #include <cstdint>
@@ -16,6 +18,7 @@ public:
         uint32_t pid = 0;
         double lastSeen = 0;
         uint32_t sendSeq = 0;
+        double lastFlush = -1;
         std::vector<vbus::VbusFrame> outgoing;
     };
 
@@ -38,8 +41,9 @@ public:
     Peer* FindPeer(const sockaddr_in& address);
     Peer* AddPeer(const sockaddr_in& address);
     void RemovePeer(const sockaddr_in& address);
-    // Sends every peer's gathered frames.
-    void FlushFrames();
+    // Sends the gathered frames of every peer whose last datagram is at least `spacing` seconds old, or
+    // that has a full datagram's worth.
+    void FlushFrames(double now, double spacing);
 
     // Datagrams the socket would not take.
     uint64_t SendFailures() const { return m_sendFailures; }
