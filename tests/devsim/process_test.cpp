@@ -398,7 +398,7 @@ TEST(DevsimProgram, CheckReportsABadScenario)
     std::string command = std::string(DEVSIM_PATH) + " --check " + scenario + " 2>" + dir.Path() + "/err";
     int status = system(command.c_str());
     EXPECT_EQ(1, WEXITSTATUS(status));
-    EXPECT_EQ("devsim: " + scenario + ":2: rate needs frames per second (0 or more)\n", ReadWholeFile(dir.Path() + "/err"));
+    EXPECT_EQ("devsim: " + scenario + ":2: rate needs frames per second (0 to 1000000)\n", ReadWholeFile(dir.Path() + "/err"));
 }
 
 }  // namespace

@@ -304,6 +304,10 @@ bool CBmsDevice::Finish(std::string* error)
 uint32_t CBmsDevice::ToRaw(const ConfigSignal& s, double value, bool isRaw) const
 {
     double raw = isRaw || s.factor == 0 ? value : (value - s.offset) / s.factor;
+    if (!(raw > -5e9))  // also NaN
+        raw = -5e9;
+    if (raw > 5e9)
+        raw = 5e9;
     long long r = std::llround(raw);
     uint32_t len = s.Length() < 32 ? s.Length() : 32;
     int width = (int)len < TypeWidth(s.dataType) ? (int)len : TypeWidth(s.dataType);

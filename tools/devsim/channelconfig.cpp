@@ -113,20 +113,27 @@ std::string CChannelConfig::Where(int number) const
 
 bool CChannelConfig::Load(const std::string& path, std::string* error)
 {
-    m_path = path;
-    m_channels.clear();
-    m_signals.clear();
-    m_typeNames.clear();
-    m_channelOpen = false;
-
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        m_path = path;
+        m_channels.clear();
+        m_signals.clear();
         *error = path + ": cannot open the channel configuration";
         return false;
     }
     std::stringstream all;
     all << in.rdbuf();
-    std::vector<std::string> lines = ReadPieces(all.str());
+    return Parse(all.str(), path, error);
+}
+
+bool CChannelConfig::Parse(const std::string& text, const std::string& path, std::string* error)
+{
+    m_path = path;
+    m_channels.clear();
+    m_signals.clear();
+    m_typeNames.clear();
+    m_channelOpen = false;
+    std::vector<std::string> lines = ReadPieces(text);
 
     // Type definitions count wherever they stand, blocks or not, and before any signal names one.
     for (const std::string& line : lines) {

@@ -53,6 +53,8 @@ class CChannelConfig {
 public:
     // Reads the file; on the first fault returns false with "FILE:LINE: what" in `error`.
     bool Load(const std::string& path, std::string* error);
+    // The same for the file's bytes; `path` names it in messages.
+    bool Parse(const std::string& text, const std::string& path, std::string* error);
 
     const std::vector<ConfigChannel>& Channels() const { return m_channels; }
     const std::vector<ConfigSignal>& Signals() const { return m_signals; }

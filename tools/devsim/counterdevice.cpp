@@ -5,6 +5,10 @@
 
 #include "words.h"
 
+namespace {
+const double kMaxRate = 1000000;
+}
+
 CCounterDevice::CCounterDevice(const std::string& name) : CDevice("counter", name) {}
 
 void CCounterDevice::Number(uint32_t n, uint8_t d[8])
@@ -29,8 +33,8 @@ bool CCounterDevice::ParseLine(const std::vector<std::string>& w, const std::str
     }
     if (w[0] == "rate") {
         double rate;
-        if (w.size() != 2 || !words::Number(w[1], &rate) || rate < 0) {
-            *error = "rate needs frames per second (0 or more)";
+        if (w.size() != 2 || !words::Number(w[1], &rate) || rate < 0 || rate > kMaxRate) {
+            *error = "rate needs frames per second (0 to 1000000)";
             return false;
         }
         m_rate = rate;
@@ -124,8 +128,8 @@ bool CCounterDevice::Command(const std::vector<std::string>& w, double now, bool
         i++;
     }
     double rate = 0, duration = -1;
-    if (i >= w.size() || !words::Number(w[i], &rate) || rate < 0) {
-        *reply = "error: flood needs frames per second";
+    if (i >= w.size() || !words::Number(w[i], &rate) || rate < 0 || rate > kMaxRate) {
+        *reply = "error: flood needs frames per second (0 to 1000000)";
         return true;
     }
     i++;

@@ -19,19 +19,29 @@ bool CScenario::IsCommandWord(const std::string& w)
 bool CScenario::Load(const std::string& path, const DeviceOptions& options, const CommandCheck& check,
                      std::string* error)
 {
-    m_devices.clear();
-    m_commands.clear();
     std::string text;
-    std::string folder;
     if (!path.empty()) {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
+            m_devices.clear();
+            m_commands.clear();
             *error = path + ": cannot open the scenario";
             return false;
         }
         std::stringstream all;
         all << in.rdbuf();
         text = all.str();
+    }
+    return Parse(text, path, options, check, error);
+}
+
+bool CScenario::Parse(const std::string& text, const std::string& path, const DeviceOptions& options,
+                      const CommandCheck& check, std::string* error)
+{
+    m_devices.clear();
+    m_commands.clear();
+    std::string folder;
+    if (!path.empty()) {
         size_t slash = path.rfind('/');
         folder = slash == std::string::npos ? "." : path.substr(0, slash);
     }

@@ -28,6 +28,9 @@ public:
     // Reads the file (an empty path gives a scenario of only what the options make: a bms device when a
     // configuration is given). False with "FILE:LINE: what" in `error`.
     bool Load(const std::string& path, const DeviceOptions& options, const CommandCheck& check, std::string* error);
+    // The same for the file's text; `path` names it in messages and its folder anchors relative paths.
+    bool Parse(const std::string& text, const std::string& path, const DeviceOptions& options,
+               const CommandCheck& check, std::string* error);
 
     std::vector<std::unique_ptr<CDevice>>& Devices() { return m_devices; }
     const std::vector<std::unique_ptr<CDevice>>& Devices() const { return m_devices; }

@@ -72,8 +72,8 @@ bool CValueSource::Parse(const std::vector<std::string>& w, size_t from, CValueS
         if (!NeedNumber(w, i + 1, &a, "the start value", error) || !NeedNumber(w, i + 2, &b, "the end value", error) ||
             !NeedDuration(w, i + 3, &period, "the period", error))
             return false;
-        if (period <= 0) {
-            *error = "the period must be longer than 0";
+        if (period < 0.001) {
+            *error = "the period must be at least 1 ms";
             return false;
         }
         s.m_kind = kind == "ramp" ? RAMP : TRIANGLE;
@@ -84,8 +84,8 @@ bool CValueSource::Parse(const std::vector<std::string>& w, size_t from, CValueS
         if (!NeedNumber(w, i + 1, &mean, "the mean", error) || !NeedNumber(w, i + 2, &amplitude, "the amplitude", error) ||
             !NeedDuration(w, i + 3, &period, "the period", error))
             return false;
-        if (period <= 0) {
-            *error = "the period must be longer than 0";
+        if (period < 0.001) {
+            *error = "the period must be at least 1 ms";
             return false;
         }
         i += 4;
@@ -114,8 +114,8 @@ bool CValueSource::Parse(const std::vector<std::string>& w, size_t from, CValueS
         }
         if (!NeedDuration(w, i + 1, &s.m_every, "the time each pattern lasts", error))
             return false;
-        if (s.m_every <= 0) {
-            *error = "each pattern must last longer than 0";
+        if (s.m_every < 0.001) {
+            *error = "each pattern must last at least 1 ms";
             return false;
         }
         s.m_kind = BITS;
@@ -141,8 +141,8 @@ bool CValueSource::Parse(const std::vector<std::string>& w, size_t from, CValueS
         if (i < w.size() && w[i] == "repeat") {
             if (!NeedDuration(w, i + 1, &s.m_repeat, "the repeat period", error))
                 return false;
-            if (s.m_repeat <= 0) {
-                *error = "the repeat period must be longer than 0";
+            if (s.m_repeat < 0.001) {
+                *error = "the repeat period must be at least 1 ms";
                 return false;
             }
             i += 2;
@@ -219,7 +219,7 @@ double CValueSource::Value(double t, uint32_t k, CRandom& random) const
         v = m_args[0] + m_args[1] * std::sin(2 * kPi * t / m_args[2] + m_args[3] * kPi / 180.0);
         break;
     case BITS:
-        v = m_points[(size_t)(t / m_every) % m_points.size()];
+        v = m_points[(size_t)std::fmod(std::floor(t / m_every), (double)m_points.size())];
         break;
     case STEPS: {
         double at = m_repeat > 0 ? std::fmod(t, m_repeat) : t;
