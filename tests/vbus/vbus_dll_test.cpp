@@ -392,6 +392,28 @@ TEST(AdapterFailures, NoDevsimMeansNoAdapter)
     EXPECT_EQ(1u, g_can.CloseDevice(kType, kIndex));
 }
 
+TEST(AdapterFailures, PortComesFromTheIniBesideTheLibraryWhenTheEnvironmentHasNone)
+{
+    char saved[16] = "";
+    GetEnvironmentVariableA("VBUS_PORT", saved, sizeof saved);
+    char ini[MAX_PATH];
+    DWORD n = GetModuleFileNameA(g_can.module, ini, MAX_PATH);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    strcpy(strrchr(ini, '\\') + 1, "ControlCAN.ini");
+    SetEnvironmentVariableA("VBUS_PORT", nullptr);
+
+    ASSERT_TRUE(WritePrivateProfileStringA("VirtualBus", "Port", saved, ini));
+    ASSERT_TRUE(WritePrivateProfileStringA("VirtualBus", "OpenTimeoutMs", "300", ini));
+    EXPECT_EQ(1u, g_can.OpenDevice(kType, kIndex, 0));
+    EXPECT_EQ(1u, g_can.CloseDevice(kType, kIndex));
+    ASSERT_TRUE(WritePrivateProfileStringA("VirtualBus", "Port", "9", ini));
+    EXPECT_EQ(0u, g_can.OpenDevice(kType, kIndex, 0));
+    EXPECT_EQ(vbus::ERR_NO_DEVICE, ReadError(VCI_DEVICE_CHANNEL).errCode);
+
+    DeleteFileA(ini);
+    SetEnvironmentVariableA("VBUS_PORT", saved);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)

@@ -4,6 +4,8 @@
 // Results: 1 for success, 0 for failure; GetReceiveNum, Receive and Transmit give a frame count (0 on failure).
 #include <windows.h>
 
+#include <cstddef>
+
 #pragma pack(push, 1)
 // Handed to VCI_InitCAN.
 struct VciInitConfig {
@@ -40,6 +42,13 @@ struct VciErrorInfo {
 static_assert(sizeof(VciInitConfig) == 16, "init record");
 static_assert(sizeof(VciCanObject) == 24, "frame object");
 static_assert(sizeof(VciErrorInfo) == 8, "error record");
+static_assert(offsetof(VciInitConfig, filter) == 12 && offsetof(VciInitConfig, mode) == 15, "init record");
+static_assert(offsetof(VciCanObject, timeFlag) == 8 && offsetof(VciCanObject, externFlag) == 11 &&
+                  offsetof(VciCanObject, dataLen) == 12 && offsetof(VciCanObject, data) == 13 &&
+                  offsetof(VciCanObject, reserved) == 21,
+              "frame object");
+static_assert(offsetof(VciErrorInfo, passiveErrData) == 4 && offsetof(VciErrorInfo, arLostErrData) == 7,
+              "error record");
 
 // Device types the program offers.
 enum VciDeviceType : DWORD {

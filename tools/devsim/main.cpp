@@ -178,5 +178,7 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // Started in the background of a terminal: reading standard input then fails instead of stopping us.
+    signal(SIGTTIN, SIG_IGN);
     return simulator.Run();
 }
