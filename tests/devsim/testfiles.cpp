@@ -1,0 +1,46 @@
+#include "testfiles.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "textcodec.h"
+
+TempFolder::TempFolder()
+{
+    char pattern[] = "/tmp/devsimtest.XXXXXX";
+    m_path = mkdtemp(pattern) ? pattern : "/tmp";
+}
+
+TempFolder::~TempFolder()
+{
+    std::string command = "rm -rf '" + m_path + "'";
+    if (m_path != "/tmp")
+        (void)!system(command.c_str());
+}
+
+std::string TempFolder::Write(const std::string& name, const std::string& text) const
+{
+    std::string path = m_path + "/" + name;
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return path;
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::string Gbk(const std::string& utf8)
+{
+    std::string gbk;
+    textcodec::Utf8ToGbk(utf8, &gbk);
+    return gbk;
+}

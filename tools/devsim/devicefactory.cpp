@@ -1,0 +1,15 @@
+#include "devicefactory.h"
+
+#include "bmsdevice.h"
+#include "counterdevice.h"
+
+std::unique_ptr<CDevice> CreateDevice(const std::string& kind, const std::string& name, const DeviceOptions& options,
+                                      std::string* error)
+{
+    if (kind == "bms")
+        return std::unique_ptr<CDevice>(new CBmsDevice(name, options.configOverride, options.addressOverride));
+    if (kind == "counter")
+        return std::unique_ptr<CDevice>(new CCounterDevice(name));
+    *error = "unknown device kind \"" + kind + "\" (bms, counter)";
+    return nullptr;
+}
