@@ -489,8 +489,9 @@ XlsSheet* XlsBook::AddSheet(int position)
 {
     const int count = GetSheetCount();
     if (position != -1 && (position < 0 || position > count)) return nullptr;
-    // At most `count` names can be taken, so one of the next count + 1 numbers is free.
-    for (int k = count + 1; k <= 2 * count + 1; ++k) {
+    // The lowest free number: with Sheet1 and Sheet3 in use the next sheet is Sheet2, then Sheet4.
+    // At most `count` names are taken, so one of 1 .. count + 1 is free.
+    for (int k = 1; k <= count + 1; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "Sheet%d", k);
         if (XlsSheet* s = AddNamed(name, position)) return s;

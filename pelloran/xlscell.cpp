@@ -130,7 +130,7 @@ double XlsCell::GetReal() const
 
 bool XlsCell::GetText(char* buffer) const
 {
-    if (!XLS_CHECK(type_ == STRING)) return false;
+    if (!XLS_CHECK(type_==STRING)) return false;
     if (!extra_ || extra_->text.empty()) {
         buffer[0] = '\0';
         return true;
@@ -141,7 +141,7 @@ bool XlsCell::GetText(char* buffer) const
 
 bool XlsCell::GetWideText(wchar_t* buffer) const
 {
-    if (!XLS_CHECK(type_ == WSTRING)) return false;
+    if (!XLS_CHECK(type_==WSTRING)) return false;
     if (!extra_ || extra_->wide.empty()) {
         buffer[0] = L'\0';
         return true;
@@ -153,7 +153,7 @@ bool XlsCell::GetWideText(wchar_t* buffer) const
 size_t XlsCell::GetTextLength() const
 {
     if (type_ == STRING) return extra_ && !extra_->text.empty() ? extra_->text.size() - 1 : 0;
-    if (!XLS_CHECK(type_ == WSTRING)) return 0;
+    if (!XLS_CHECK(type_==WSTRING)) return 0;
     return extra_ && !extra_->wide.empty() ? extra_->wide.size() - 1 : 0;
 }
 

@@ -66,7 +66,7 @@ def check_basic(path, label):
     s = book.sheet_by_index(0)
     check(s.row_values(0) == ["Num", "Time", "电压/V", "Temp"], f"{label}: header {s.row_values(0)}")
     for r in range(1, 4):
-        want = [r, r * 1000, 3.25 + r, 0.1 * r + 1e-9]
+        want = [r, r * 1000, 3.25 + r, [0, 0.100000001, 0.200000001, 0.300000001][r]]
         check(s.row_values(r)[:4] == want, f"{label}: row {r} {s.row_values(r)[:4]} != {want}")
     check(s.row_values(4)[:3] == [536870912, -536870912, -7], f"{label}: row 4 {s.row_values(4)[:3]}")
     check(s.row_values(5)[:3] == ["same", "same", "中文"], f"{label}: texts {s.row_values(5)[:3]}")
@@ -131,7 +131,7 @@ def check_large(path, label):
     book = xlrd.open_workbook(path)
     s = book.sheet_by_index(0)
     check(s.nrows == 15000 and s.ncols == 32, f"{label}: size {s.nrows}x{s.ncols}")
-    ok = all(s.cell_value(r, c) == r + c / 1000.0 + 0.0001 for r in range(0, 15000, 7) for c in range(32))
+    ok = all(s.cell_value(r, c) == r * 32 + c + 0.125 for r in range(0, 15000, 7) for c in range(32))
     check(ok, f"{label}: values")
 
 
@@ -147,7 +147,7 @@ def check_ssconvert(path, folder, label):
     check(rows[0][:4] == ["Num", "Time", "电压/V", "Temp"], f"{label}: csv header {rows[0]}")
     for r in range(1, 4):
         got = [float(x) for x in rows[r][:4]]
-        want = [r, r * 1000, 3.25 + r, 0.1 * r + 1e-9]
+        want = [r, r * 1000, 3.25 + r, [0, 0.100000001, 0.200000001, 0.300000001][r]]
         check(all(abs(a - b) < 1e-12 for a, b in zip(got, want)), f"{label}: csv row {r} {rows[r]}")
     check(rows[5][:3] == ["same", "same", "中文"], f"{label}: csv texts {rows[5]}")
     check(float(rows[6][0]) == 2.5 and float(rows[6][1]) == 1.25, f"{label}: csv formatted {rows[6]}")

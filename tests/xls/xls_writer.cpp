@@ -83,11 +83,13 @@ void WriteBasic()
     s->CellAt(0, 1)->Set("Time");
     s->CellAt(0, 2)->Set(L"电压/V");
     s->CellAt(0, 3)->Set(L"Temp");
+    // Literals, not sums: the x87 arithmetic of the 32-bit build would round sums differently.
+    const double noRk[] = {0, 0.100000001, 0.200000001, 0.300000001};
     for (int r = 1; r <= 3; ++r) {
         s->CellAt(r, 0)->Set(r);                        // with columns 1.. an RK run
         s->CellAt(r, 1)->Set(r * 1000);
         s->CellAt(r, 2)->Set(3.25 + r);                 // RK with two decimals
-        s->CellAt(r, 3)->Set(0.1 * r + 1e-9);           // NUMBER
+        s->CellAt(r, 3)->Set(noRk[r]);                  // NUMBER
     }
     s->CellAt(4, 0)->Set(536870912);                     // outside the RK range
     s->CellAt(4, 1)->Set(-536870912);
@@ -167,7 +169,7 @@ void WriteLarge()
     book.CreateNew(1);
     XlsSheet* s = book.GetSheet(0);
     for (int r = 0; r < 15000; ++r)
-        for (int c = 0; c < 32; ++c) s->CellAt(r, c)->Set(r + c / 1000.0 + 0.0001);
+        for (int c = 0; c < 32; ++c) s->CellAt(r, c)->Set((r * 32 + c) + 0.125);  // exact, not RK
     Check(book.SaveAs("large.xls"), "SaveAs large.xls");
     book.Close();
 }
