@@ -90,7 +90,7 @@ int StorageFile::ReadStream(const wchar_t* name, uint8_t* buffer, uint32_t count
     IStream* stream = nullptr;
     if (FAILED(STORAGE->OpenStream(name, nullptr, kReadMode, 0, &stream)) || !stream) return kStorageFailed;
     ULONG got = 0;
-    HRESULT hr = stream->Read(buffer, count, &got);
+    HRESULT hr = count ? stream->Read(buffer, count, &got) : S_OK;
     stream->Release();
     return SUCCEEDED(hr) && got == count ? kStorageOk : kStorageFailed;
 }
@@ -118,7 +118,7 @@ int StorageFile::WriteStream(const wchar_t* name, const uint8_t* buffer, uint32_
     IStream* stream = nullptr;
     if (FAILED(STORAGE->OpenStream(name, nullptr, kWriteMode, 0, &stream)) || !stream) return kStorageFailed;
     ULONG written = 0;
-    HRESULT hr = stream->Write(buffer, count, &written);
+    HRESULT hr = count ? stream->Write(buffer, count, &written) : S_OK;  // no buffer needed for nothing
     if (SUCCEEDED(hr) && written == count) {
         // A stream that was longer keeps no stale bytes behind the new contents.
         ULARGE_INTEGER size;

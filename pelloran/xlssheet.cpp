@@ -68,7 +68,7 @@ void XlsSheet::BuildCells()
     Worksheet* records = book_->SheetRecords(index_);
     rowCount_ = colCount_ = 1;
     if (records) ComputeExtent(*records);
-    cells_.assign(size_t(rowCount_), std::vector<XlsCell>(size_t(colCount_)));
+    cells_.assign(size_t(rowCount_), std::vector<XlsCell>());
     if (!records) return;
     const Workbook::SharedStringTable& sst = book_->Globals().sst;
     for (auto& block : records->cellTable.blocks) {
@@ -77,7 +77,7 @@ void XlsSheet::BuildCells()
             if (!c.record) continue;
             int row = c.RowIndex(), col = c.ColIndex();
             if (row >= rowCount_ || col >= colCount_) continue;
-            std::vector<XlsCell>& cells = cells_[size_t(row)];
+            std::vector<XlsCell>& cells = RowFor(row);
             XlsCell& cell = cells[size_t(col)];
             switch (c.kind) {
             case 0x0201: cell.SetXFIndex(c.record->xfIndex); break;
@@ -130,12 +130,28 @@ void XlsSheet::BuildCells()
         }
     }
     for (const auto& m : records->mergedCells.ranges) {
-        if (m.firstRow >= rowCount_ || m.firstColumn >= cells_[m.firstRow].size()) continue;
+        if (m.firstRow >= rowCount_) continue;
+        std::vector<XlsCell>& cells = RowFor(m.firstRow);
+        if (m.firstColumn >= cells.size()) continue;
         if (m.lastRow < m.firstRow || m.lastColumn < m.firstColumn) continue;  // contradicts itself
-        XlsCell& cell = cells_[m.firstRow][m.firstColumn];
+        XlsCell& cell = cells[m.firstColumn];
         cell.SetMergedRows(uint16_t(m.lastRow - m.firstRow + 1));
         cell.SetMergedColumns(uint16_t(m.lastColumn - m.firstColumn + 1));
     }
+}
+
+std::vector<XlsCell>& XlsSheet::RowFor(int row)
+{
+    std::vector<XlsCell>& cells = cells_[size_t(row)];
+    if (cells.size() < size_t(colCount_)) cells.resize(size_t(colCount_));
+    return cells;
+}
+
+const XlsCell& XlsSheet::CellRef(int row, int col) const
+{
+    static const XlsCell kUntouched;
+    const std::vector<XlsCell>& cells = cells_[size_t(row)];
+    return size_t(col) < cells.size() ? cells[size_t(col)] : kUntouched;
 }
 
 bool XlsSheet::Grow(int row, int col)
@@ -144,17 +160,18 @@ bool XlsSheet::Grow(int row, int col)
         if (col >= colCount_) {
             colCount_ = col + 1;
             for (auto& r : cells_)
-                if (r.size() < size_t(colCount_)) r.resize(size_t(colCount_));
+                if (!r.empty() && r.size() < size_t(colCount_)) r.resize(size_t(colCount_));
         }
         if (row >= rowCount_) {
-            cells_.resize(size_t(row) + 1, std::vector<XlsCell>(size_t(colCount_)));
+            cells_.resize(size_t(row) + 1);
             rowCount_ = row + 1;
         }
     } catch (const std::bad_alloc&) {
-        // Keep the counts true to the table.
+        // Keep the counts true to the table: rows with storage all hold C cells.
         rowCount_ = int(cells_.size());
         size_t shortest = size_t(colCount_);
-        for (auto& r : cells_) shortest = r.size() < shortest ? r.size() : shortest;
+        for (auto& r : cells_)
+            if (!r.empty() && r.size() < shortest) shortest = r.size();
         colCount_ = int(shortest);
         return false;
     }
@@ -165,13 +182,21 @@ XlsCell* XlsSheet::CellAt(int row, int col)
 {
     if (row < 0 || col < 0 || row >= kMaxRows || col >= kMaxColumns) return nullptr;
     if ((row >= rowCount_ || col >= colCount_) && !Grow(row, col)) return nullptr;
-    return &cells_[size_t(row)][size_t(col)];
+    try {
+        return &RowFor(row)[size_t(col)];
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 XlsCell* XlsSheet::PeekCell(int row, int col)
 {
     if (row < 0 || col < 0 || row >= rowCount_ || col >= colCount_) return nullptr;
-    return &cells_[size_t(row)][size_t(col)];
+    try {
+        return &RowFor(row)[size_t(col)];  // storage for the row, not a larger table
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 bool XlsSheet::EraseCell(int row, int col)
@@ -216,7 +241,7 @@ void XlsSheet::Print(std::ostream& out, char delimiter, char qualifier) const
 {
     for (int r = 0; r < rowCount_; ++r) {
         for (int c = 0; c < colCount_; ++c) {
-            const XlsCell& cell = cells_[size_t(r)][size_t(c)];
+            const XlsCell& cell = CellRef(r, c);
             switch (cell.GetKind()) {
             case XlsCell::INTEGER: out << cell.GetInt(); break;
             case XlsCell::REAL:

@@ -49,17 +49,21 @@ public:
     int GetIndex() const { return index_; }
     void SetIndex(int index) { index_ = index; }
     Worksheet::ColInfos& ColumnInfo() { return colInfos_; }
-    const XlsCell& CellRef(int row, int col) const { return cells_[size_t(row)][size_t(col)]; }
+    // The cell inside the table, without making storage for its row (0 <= row < R, 0 <= col < C).
+    const XlsCell& CellRef(int row, int col) const;
 
 private:
     void BuildCells();
     void ComputeExtent(const Worksheet& records);
     bool Grow(int row, int col);
+    std::vector<XlsCell>& RowFor(int row);  // makes the row's storage on first use
 
     XlsBook* book_;
     int index_;
     int rowCount_;
     int colCount_;
+    // Rows whose cells were never touched have no storage yet: every cell of such a row is EMPTY with
+    // the default format, so a sheet grown to its last row holds only the rows in use.
     std::vector<std::vector<XlsCell>> cells_;
     Worksheet::ColInfos colInfos_;
 };
