@@ -787,8 +787,36 @@ uint32_t RowBlock::RecordSize()
 {
     uint32_t size = 0;
     for (Row& r : rows) size += r.RecordSize();
-    for (auto& c : cells) size += c->RecordSize();
+    if (compacted) {
+        size += cellsSize;
+    } else {
+        for (auto& c : cells) size += c->RecordSize();
+    }
     return size + dbcell.RecordSize();
+}
+
+uint32_t RowBlock::Measure()
+{
+    uint32_t rowsSize = 0;
+    for (Row& r : rows) rowsSize += r.RecordSize();
+    std::vector<uint32_t> before(cells.size() + 1, 0);  // bytes of the cell records in front of each
+    for (size_t k = 0; k < cells.size(); ++k) before[k + 1] = before[k] + cells[k]->RecordSize();
+    cellsSize = before.back();
+    dbcell.firstRowOffset = rowsSize + cellsSize;
+    dbcell.offsets.assign(rows.size(), 0);
+    size_t k = 0;
+    bool havePrevious = false;
+    uint32_t previous = 0;
+    for (size_t j = 0; j < rows.size(); ++j) {
+        uint16_t row = rows[j].rowIndex;
+        while (k < cells.size() && cells[k]->RowIndex() < row) ++k;
+        if (k >= cells.size()) continue;  // no cell record at or after this row: offset 0
+        uint32_t offset = havePrevious ? before[k] - previous : rowsSize - 20 + before[k];
+        dbcell.offsets[j] = uint16_t(offset);
+        previous = before[k];
+        havePrevious = true;
+    }
+    return cellsSize;
 }
 
 uint32_t RowBlock::Write(uint8_t* out)

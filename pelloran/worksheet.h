@@ -225,9 +225,16 @@ public:
             uint32_t Write(uint8_t* data);
             uint32_t RecordSize();
 
+            // Bytes of the cell records; sets the DBCELL's offsets (relative to the block) as well.
+            uint32_t Measure();
+
             std::vector<Row> rows;
             std::vector<RefCount::SmartPtr<CellBlock>> cells;
             DBCell dbcell;
+            // A save measures a block and lets its cell records go until it writes the block, so that a
+            // large sheet never holds a record object per cell all at once.
+            bool compacted = false;
+            uint32_t cellsSize = 0;
         };
 
         uint32_t Read(const uint8_t* data, size_t avail);

@@ -13,6 +13,9 @@
 
 namespace Xls {
 
+typedef Worksheet::CellTable::RowBlock RowBlock;
+typedef RowBlock::CellBlock CellBlock;
+
 static const wchar_t kWorkbookStream[] = L"Workbook";
 // WINDOW2 bits of the sheet the workbook opens on: selected (0x0200) and displayed (0x0400). Only the
 // first sheet keeps them; a second sheet marked displayed would make readers open on it instead.
@@ -95,7 +98,11 @@ bool XlsBook::LoadFile()
         worksheets_ = std::move(oldSheets);
         return false;
     }
+    std::vector<uint8_t>().swap(stream);
+    oldSheets.clear();
     RebuildSheetObjects();
+    // The cells hold what the cell records said, and every save makes the records anew from them.
+    for (Worksheet& w : worksheets_) std::vector<Worksheet::CellTable::RowBlock>().swap(w.cellTable.blocks);
     return true;
 }
 
@@ -149,7 +156,7 @@ bool XlsBook::Save()
 
 bool XlsBook::SaveNoThrow()
 {
-    UpdateRecords();
+    Rebuild(true);
     AdjustStreamPositions();
     uint32_t size = StreamSize();
     if (size == 0) return false;
@@ -182,7 +189,31 @@ uint32_t XlsBook::StreamSize()
 uint32_t XlsBook::WriteRecords(uint8_t* buffer)
 {
     uint32_t p = globals_.Write(buffer);
-    for (Worksheet& w : worksheets_) p += w.Write(buffer + p);
+    for (size_t i = 0; i < worksheets_.size(); ++i) {
+        Worksheet& w = worksheets_[i];
+        // The order of Worksheet::Write, with each compacted block's cell records made again just
+        // for its own write.
+        p += w.bof.Write(buffer + p);
+        p += w.index.Write(buffer + p);
+        p += w.colInfos.Write(buffer + p);
+        p += w.dimensions.Write(buffer + p);
+        for (size_t b = 0; b < w.cellTable.blocks.size(); ++b) {
+            auto& block = w.cellTable.blocks[b];
+            if (block.compacted && i < sheets_.size()) {
+                int first = int(b) * 32;
+                BuildBlockCells(*sheets_[i], block, first, first + int(block.rows.size()), false);
+                block.compacted = false;
+                p += block.Write(buffer + p);
+                std::vector<RefCount::SmartPtr<CellBlock>>().swap(block.cells);
+                block.compacted = true;
+            } else {
+                p += block.Write(buffer + p);
+            }
+        }
+        p += w.window.Write(buffer + p);
+        p += w.mergedCells.Write(buffer + p);
+        p += w.eof.Write(buffer + p);
+    }
     return p;
 }
 
@@ -204,40 +235,20 @@ void XlsBook::AdjustBoundSheetPositions()
 void XlsBook::AdjustDBCellPositions()
 {
     uint32_t pos = globals_.RecordSize();
-    std::vector<uint32_t> before;  // per cell record: bytes of the block's cell records in front of it
     for (Worksheet& w : worksheets_) {
         pos += w.bof.RecordSize() + w.index.RecordSize() + w.colInfos.RecordSize() + w.dimensions.RecordSize();
         auto& blocks = w.cellTable.blocks;
         for (size_t b = 0; b < blocks.size(); ++b) {
             auto& block = blocks[b];
-            uint32_t rowsSize = 0;
-            for (auto& r : block.rows) rowsSize += r.RecordSize();
-            before.assign(block.cells.size() + 1, 0);
-            for (size_t k = 0; k < block.cells.size(); ++k) before[k + 1] = before[k] + block.cells[k]->RecordSize();
-            uint32_t blockSize = rowsSize + before.back();
+            if (!block.compacted) block.Measure();
+            uint32_t blockSize = block.dbcell.firstRowOffset;  // ROW records and cell records
             if (b < w.index.positions.size()) w.index.positions[b] = pos + blockSize;
-            block.dbcell.firstRowOffset = blockSize;
-            block.dbcell.offsets.assign(block.rows.size(), 0);
-            size_t k = 0;
-            bool havePrevious = false;
-            uint32_t previous = 0;
-            for (size_t j = 0; j < block.rows.size(); ++j) {
-                uint16_t row = block.rows[j].rowIndex;
-                while (k < block.cells.size() && block.cells[k]->RowIndex() < row) ++k;
-                if (k >= block.cells.size()) continue;  // no cell record at or after this row
-                uint32_t offset = havePrevious ? before[k] - previous : rowsSize - 20 + before[k];
-                block.dbcell.offsets[j] = uint16_t(offset);
-                previous = before[k];
-                havePrevious = true;
-            }
             pos += blockSize + block.dbcell.RecordSize();
         }
         pos += w.window.RecordSize() + w.mergedCells.RecordSize() + w.eof.RecordSize();
     }
 }
 
-typedef Worksheet::CellTable::RowBlock RowBlock;
-typedef RowBlock::CellBlock CellBlock;
 
 namespace {
 
@@ -282,6 +293,11 @@ bool RkOf(const XlsCell& cell, uint32_t& rk)
 
 void XlsBook::UpdateRecords()
 {
+    Rebuild(false);
+}
+
+void XlsBook::Rebuild(bool compact)
+{
     size_t n = sheets_.size();
     worksheets_.clear();
     worksheets_.resize(n);
@@ -289,8 +305,8 @@ void XlsBook::UpdateRecords()
     sst.total = 0;
     sst.unique = 0;
     sst.strings.clear();
-    std::map<std::string, uint32_t> narrowIndex;
-    std::map<std::wstring, uint32_t> wideIndex;
+    narrowIndex_.clear();
+    wideIndex_.clear();
 
     for (size_t i = 0; i < n; ++i) {
         XlsSheet& sheet = *sheets_[i];
@@ -308,85 +324,21 @@ void XlsBook::UpdateRecords()
         if (i > 0) w.window.options &= uint16_t(~kSheetShownBits);
         w.cellTable.blocks.resize(blockCount);
 
-        for (int r = 0; r < R; ++r) {
-            RowBlock& block = w.cellTable.blocks[size_t(r) / 32];
-            if (block.rows.empty()) block.rows.reserve(32);
-            block.rows.emplace_back();
-            block.rows.back().rowIndex = uint16_t(r);
-            block.rows.back().lastColumnPlusOne = uint16_t(C);
-            block.dbcell.offsets.push_back(0);
-            if (block.cells.capacity() < block.cells.size() + 1000) block.cells.reserve(block.cells.size() + 1000);
-            RowWriter row(block, uint16_t(r));
-            for (int c = 0; c < C;) {
-                const XlsCell& cell = sheet.CellRef(r, c);
-                const uint32_t xf = cell.GetXFIndex();
-                uint32_t rk;
-                switch (cell.GetKind()) {
-                case XlsCell::INTEGER:
-                case XlsCell::REAL:
-                    if (RkOf(cell, rk)) {
-                        int end = c + 1;
-                        uint32_t nextRk;
-                        while (end < C && sheet.CellRef(r, end).GetKind() == cell.GetKind() &&
-                               RkOf(sheet.CellRef(r, end), nextRk))
-                            ++end;
-                        if (end - c >= 2) {
-                            auto* m = static_cast<CellBlock::MulRK*>(row.Add(0x00BD, uint16_t(c), xf));
-                            m->entries.resize(size_t(end - c));
-                            for (int k = c; k < end; ++k) {
-                                const XlsCell& e = sheet.CellRef(r, k);
-                                RkOf(e, m->entries[size_t(k - c)].rk);
-                                m->entries[size_t(k - c)].xfIndex = uint16_t(e.GetXFIndex());
-                            }
-                            m->lastColumn = uint16_t(end - 1);
-                            c = end;
-                            continue;
-                        }
-                        static_cast<CellBlock::RK*>(row.Add(0x027E, uint16_t(c), xf))->rk = rk;
-                    } else {
-                        static_cast<CellBlock::Number*>(row.Add(0x0203, uint16_t(c), xf))->value = cell.GetReal();
-                    }
-                    break;
-                case XlsCell::STRING:
-                case XlsCell::WSTRING: {
-                    ++sst.total;
-                    uint32_t index;
-                    if (cell.GetKind() == XlsCell::STRING) {
-                        const char* t = cell.GetText();
-                        std::string key(t ? t : "");
-                        auto it = narrowIndex.find(key);
-                        if (it != narrowIndex.end()) {
-                            index = it->second;
-                        } else {
-                            index = sst.unique++;
-                            narrowIndex.emplace(key, index);
-                            sst.strings.emplace_back();
-                            sst.strings.back() = key.c_str();
-                        }
-                    } else {
-                        const wchar_t* t = cell.GetWideText();
-                        std::wstring key(t ? t : L"");
-                        auto it = wideIndex.find(key);
-                        if (it != wideIndex.end()) {
-                            index = it->second;
-                        } else {
-                            index = sst.unique++;
-                            wideIndex.emplace(key, index);
-                            sst.strings.emplace_back();
-                            sst.strings.back() = key.c_str();
-                        }
-                    }
-                    static_cast<CellBlock::LabelSST*>(row.Add(0x00FD, uint16_t(c), xf))->sstIndex = index;
-                    break;
-                }
-                case XlsCell::FORMULA:
-                    cell.CopyFormulaTo(*static_cast<CellBlock::Formula*>(row.Add(0x0006, uint16_t(c), xf)));
-                    break;
-                default:
-                    row.Add(0x0201, uint16_t(c), xf);
-                    break;
-                }
-                ++c;
+        for (size_t b = 0; b < blockCount; ++b) {
+            RowBlock& block = w.cellTable.blocks[b];
+            int first = int(b) * 32, end = std::min(R, first + 32);
+            block.rows.reserve(size_t(end - first));
+            for (int r = first; r < end; ++r) {
+                block.rows.emplace_back();
+                block.rows.back().rowIndex = uint16_t(r);
+                block.rows.back().lastColumnPlusOne = uint16_t(C);
+                block.dbcell.offsets.push_back(0);
+            }
+            BuildBlockCells(sheet, block, first, end, true);
+            if (compact) {
+                block.Measure();
+                std::vector<RefCount::SmartPtr<CellBlock>>().swap(block.cells);
+                block.compacted = true;
             }
         }
 
@@ -403,6 +355,91 @@ void XlsBook::UpdateRecords()
                 m.lastColumn = uint16_t(std::min<uint32_t>(uint32_t(c) + cols - 1, XlsSheet::kMaxColumns - 1));
                 w.mergedCells.ranges.push_back(m);
             }
+        }
+    }
+}
+
+// The cell records of rows firstRow .. endRow - 1, in row and column order. With countStrings the texts
+// are counted and entered into the shared string table; without, they are only looked up (a block made
+// again for its write after it was measured).
+void XlsBook::BuildBlockCells(XlsSheet& sheet, RowBlock& block, int firstRow, int endRow, bool countStrings)
+{
+    Workbook::SharedStringTable& sst = globals_.sst;
+    const int C = sheet.GetColCount();
+    block.cells.clear();
+    for (int r = firstRow; r < endRow; ++r) {
+        if (block.cells.capacity() < block.cells.size() + 1000) block.cells.reserve(block.cells.size() + 1000);
+        RowWriter row(block, uint16_t(r));
+        for (int c = 0; c < C;) {
+            const XlsCell& cell = sheet.CellRef(r, c);
+            const uint32_t xf = cell.GetXFIndex();
+            uint32_t rk;
+            switch (cell.GetKind()) {
+            case XlsCell::INTEGER:
+            case XlsCell::REAL:
+                if (RkOf(cell, rk)) {
+                    int end = c + 1;
+                    uint32_t nextRk;
+                    while (end < C && sheet.CellRef(r, end).GetKind() == cell.GetKind() &&
+                           RkOf(sheet.CellRef(r, end), nextRk))
+                        ++end;
+                    if (end - c >= 2) {
+                        auto* m = static_cast<CellBlock::MulRK*>(row.Add(0x00BD, uint16_t(c), xf));
+                        m->entries.resize(size_t(end - c));
+                        for (int k = c; k < end; ++k) {
+                            const XlsCell& e = sheet.CellRef(r, k);
+                            RkOf(e, m->entries[size_t(k - c)].rk);
+                            m->entries[size_t(k - c)].xfIndex = uint16_t(e.GetXFIndex());
+                        }
+                        m->lastColumn = uint16_t(end - 1);
+                        c = end;
+                        continue;
+                    }
+                    static_cast<CellBlock::RK*>(row.Add(0x027E, uint16_t(c), xf))->rk = rk;
+                } else {
+                    static_cast<CellBlock::Number*>(row.Add(0x0203, uint16_t(c), xf))->value = cell.GetReal();
+                }
+                break;
+            case XlsCell::STRING:
+            case XlsCell::WSTRING: {
+                if (countStrings) ++sst.total;
+                uint32_t index = 0;
+                if (cell.GetKind() == XlsCell::STRING) {
+                    const char* t = cell.GetText();
+                    std::string key(t ? t : "");
+                    auto it = narrowIndex_.find(key);
+                    if (it != narrowIndex_.end()) {
+                        index = it->second;
+                    } else if (countStrings) {
+                        index = sst.unique++;
+                        narrowIndex_.emplace(key, index);
+                        sst.strings.emplace_back();
+                        sst.strings.back() = key.c_str();
+                    }
+                } else {
+                    const wchar_t* t = cell.GetWideText();
+                    std::wstring key(t ? t : L"");
+                    auto it = wideIndex_.find(key);
+                    if (it != wideIndex_.end()) {
+                        index = it->second;
+                    } else if (countStrings) {
+                        index = sst.unique++;
+                        wideIndex_.emplace(key, index);
+                        sst.strings.emplace_back();
+                        sst.strings.back() = key.c_str();
+                    }
+                }
+                static_cast<CellBlock::LabelSST*>(row.Add(0x00FD, uint16_t(c), xf))->sstIndex = index;
+                break;
+            }
+            case XlsCell::FORMULA:
+                cell.CopyFormulaTo(*static_cast<CellBlock::Formula*>(row.Add(0x0006, uint16_t(c), xf)));
+                break;
+            default:
+                row.Add(0x0201, uint16_t(c), xf);
+                break;
+            }
+            ++c;
         }
     }
 }

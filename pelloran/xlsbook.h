@@ -13,6 +13,8 @@
 // Nothing throws; every operation reports by its result. Sheet names exist in an 8-bit and a wide form,
 // each compared only with names of its own width.
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "refcount.h"
@@ -83,6 +85,13 @@ private:
     bool RenameAt(int index, const Char* name);
     bool LoadFile();
     bool SaveNoThrow();
+    void Rebuild(bool compact);
+    void BuildBlockCells(XlsSheet& sheet, Worksheet::CellTable::RowBlock& block, int firstRow, int endRow,
+                         bool countStrings);
+
+    // Texts to SST index, for one save.
+    std::map<std::string, uint32_t> narrowIndex_;
+    std::map<std::wstring, uint32_t> wideIndex_;
 
     StorageFile file_;
     Workbook globals_;

@@ -175,3 +175,29 @@ TEST(Save, PositionsPointAtTheRecordsTheyName)
         }
     }
 }
+
+TEST(Save, SaveWritesWhatTheFullRebuildWrites)
+{
+    // Save measures each row block and makes its cell records again only to write it; the bytes must
+    // be those of the rebuild that keeps every record.
+    std::string path = TempPath("compact.xls");
+    XlsBook b;
+    b.CreateNew(2);
+    for (int s = 0; s < 2; ++s)
+        for (int r = 0; r < 100; ++r)
+            for (int c = 0; c < 6; ++c) {
+                XlsCell* cell = b.GetSheet(s)->CellAt(r, c);
+                switch ((r + c) % 4) {
+                case 0: cell->Set(r * c); break;
+                case 1: cell->Set(r + c * 0.001); break;
+                case 2: cell->Set(("t" + std::to_string(r % 7)).c_str()); break;
+                default: break;
+                }
+            }
+    b.GetSheet(1)->MergeCells(3, 3, 2, 2);
+    ASSERT_TRUE(b.SaveAs(path.c_str()));
+    b.Close();
+    Bytes saved = ReadWorkbookStream(path);
+    EXPECT_TRUE(saved == Stream(b));
+    RemoveFile(path);
+}
