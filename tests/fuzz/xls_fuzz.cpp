@@ -3,6 +3,7 @@
 // A workbook that loads is saved again and loaded back, which runs the rebuild on what was read.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -17,6 +18,18 @@ static std::string Path(const char* tag)
         return std::string(t && *t ? t : "/tmp");
     }();
     return dir + "/xls-fuzz-" + std::to_string(getpid()) + tag;
+}
+
+static void RemoveFiles()
+{
+    std::remove(Path(".xls").c_str());
+    std::remove(Path("-saved.xls").c_str());
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    std::atexit(RemoveFiles);
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
