@@ -1,5 +1,6 @@
 #include "worksheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -541,6 +542,8 @@ uint32_t CellBlock::MulRK::Write(uint8_t* out)
 
 typedef CellBlock::Formula Formula;
 
+static const size_t kMaxStringChars = 32767;
+
 Formula::String::String() : present(false), flags(0)
 {
     code = 0x0207;
@@ -580,7 +583,7 @@ uint32_t Formula::String::DataSize()
         dataSize = 0;
         return 0;
     }
-    size_t units = Utf16FromWide(text.data(), text.size()).size();
+    size_t units = std::min<size_t>(Utf16FromWide(text.data(), text.size()).size(), kMaxStringChars);
     dataSize = uint32_t(3 + units * ((flags & 1) ? 2 : 1));
     return dataSize;
 }
@@ -588,6 +591,7 @@ uint32_t Formula::String::DataSize()
 uint32_t Formula::String::Write(uint8_t* out)
 {
     std::vector<uint16_t> units = Utf16FromWide(text.data(), text.size());
+    if (units.size() > kMaxStringChars) units.resize(kMaxStringChars);  // the count is a signed 16-bit number
     data.assign(DataSize(), 0);
     LeBytes::Write(data, uint16_t(units.size()), 0);
     LeBytes::Write(data, flags, 2);
