@@ -129,6 +129,14 @@ void WriteFormulas()
     book.Close();
 }
 
+// The readers then see what Load read and Save wrote again.
+void ReloadAndSave(const char* path)
+{
+    XlsBook book;
+    Check(book.Load(path), path);
+    Check(book.Save(), path);
+}
+
 void WriteContinue()
 {
     XlsBook book;
@@ -147,6 +155,7 @@ void WriteContinue()
     s->CellAt(1, 1)->Set(longWide.c_str());
     Check(book.SaveAs("continue.xls"), "SaveAs continue.xls");
     book.Close();
+    ReloadAndSave("continue.xls");
 }
 
 void WriteRows()
@@ -161,6 +170,7 @@ void WriteRows()
     Check(s->CellAt(65536, 0) == nullptr, "row 65536 refused");
     Check(book.SaveAs("rows65536.xls"), "SaveAs rows65536.xls");
     book.Close();
+    ReloadAndSave("rows65536.xls");
 }
 
 void WriteLarge()
