@@ -842,6 +842,7 @@ uint32_t Worksheet::CellTable::Read(const uint8_t* p, size_t avail)
         blocks.emplace_back();
         uint32_t n = blocks.back().Read(p + pos, avail - pos);
         if (!n) return 0;
+        if (blockSink) blockSink(blocks.back(), sinkContext);
         pos += n;
     }
     return uint32_t(pos);

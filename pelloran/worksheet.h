@@ -242,6 +242,11 @@ public:
         uint32_t RecordSize();
 
         std::vector<RowBlock> blocks;
+        // Called with each row block as soon as it is read, when set (the workbook takes the cells
+        // out of a loaded block at once, so a large sheet never holds a record object per cell).
+        typedef void (*BlockSink)(RowBlock& block, void* context);
+        BlockSink blockSink = nullptr;
+        void* sinkContext = nullptr;
     };
 
     class MergedCells {

@@ -94,6 +94,7 @@ bool XlsBook::LoadFile()
     globals_ = Workbook();
     worksheets_.clear();
     if (!ParseStream(stream.data(), stream.size())) {
+        loaded_.clear();
         globals_ = std::move(oldGlobals);
         worksheets_ = std::move(oldSheets);
         return false;
@@ -106,8 +107,20 @@ bool XlsBook::LoadFile()
     return true;
 }
 
+void XlsBook::TakeBlock(RowBlock& block, void* context)
+{
+    XlsSheet::Collect(block, *static_cast<XlsSheet::LoadedCells*>(context));
+}
+
+XlsSheet::LoadedCells* XlsBook::LoadedCellsOf(int index)
+{
+    if (index < 0 || size_t(index) >= loaded_.size()) return nullptr;
+    return loaded_[size_t(index)].get();
+}
+
 bool XlsBook::ParseStream(const uint8_t* buffer, size_t size)
 {
+    loaded_.clear();
     size_t pos = 0;
     bool haveGlobals = false;
     while (pos < size && PeekCode(buffer, size, pos) == 0x0809) {
@@ -119,6 +132,9 @@ bool XlsBook::ParseStream(const uint8_t* buffer, size_t size)
             haveGlobals = true;
         } else if (bof.type == kSubstreamWorksheet && haveGlobals) {
             worksheets_.emplace_back();
+            loaded_.push_back(std::unique_ptr<XlsSheet::LoadedCells>(new XlsSheet::LoadedCells));
+            worksheets_.back().cellTable.blockSink = &XlsBook::TakeBlock;
+            worksheets_.back().cellTable.sinkContext = loaded_.back().get();
             n = worksheets_.back().Read(buffer + pos, size - pos);
         } else {
             return false;  // charts, macro sheets, modules, or a second globals: not read, so refused
@@ -139,7 +155,10 @@ void XlsBook::RebuildSheetObjects()
     for (size_t i = 0; i < worksheets_.size(); ++i) {
         sheets_.push_back(RefCount::SmartPtr<XlsSheet>(new XlsSheet(this, int(i))));
         sheets_.back()->ColumnInfo().infos = worksheets_[i].colInfos.infos;
+        if (i < loaded_.size()) loaded_[i].reset();  // its cells are in the sheet now
+        worksheets_[i].cellTable.blockSink = nullptr;
     }
+    loaded_.clear();
 }
 
 // ---- save ------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 // each compared only with names of its own width.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ public:
     void AdjustDBCellPositions();
     uint32_t WriteRecords(uint8_t* buffer);
     uint32_t StreamSize();
+    // Cells taken out of sheet `index` while it was read (null when none are waiting).
+    XlsSheet::LoadedCells* LoadedCellsOf(int index);
 
 private:
     template <typename Char>
@@ -88,6 +91,9 @@ private:
     void Rebuild(bool compact);
     void BuildBlockCells(XlsSheet& sheet, Worksheet::CellTable::RowBlock& block, int firstRow, int endRow,
                          bool countStrings);
+
+    static void TakeBlock(Worksheet::CellTable::RowBlock& block, void* context);
+    std::vector<std::unique_ptr<XlsSheet::LoadedCells>> loaded_;  // between ParseStream and the sheets
 
     // Texts to SST index, for one save.
     std::map<std::string, uint32_t> narrowIndex_;

@@ -18,20 +18,15 @@ XlsSheet::XlsSheet(XlsBook* book, int index) : refCount(0), book_(book), index_(
     BuildCells();
 }
 
-void XlsSheet::ComputeExtent(const Worksheet& records)
+void XlsSheet::ComputeExtent(const LoadedCells& loaded)
 {
     int maxRow = 0, maxCol = 0;
-    for (const auto& block : records.cellTable.blocks) {
-        for (const auto& holder : block.cells) {
-            const CellBlock& c = *holder;
-            if (!c.record || c.kind == 0x0201 || c.kind == 0x00BE) continue;
-            int col = c.kind == 0x00BD ? static_cast<CellBlock::MulRK*>(c.record)->lastColumn : c.ColIndex();
-            if (c.RowIndex() > maxRow) maxRow = c.RowIndex();
-            if (col > maxCol) maxCol = col;
-        }
+    for (const LoadedCell& c : loaded.cells) {
+        if (c.kind == 0x0201 || c.kind == 0x00BE) continue;  // blanks do not count
+        if (c.row > maxRow) maxRow = c.row;
+        if (c.column > maxCol) maxCol = c.column;
     }
-    // Row numbers are 16-bit; a BIFF8 sheet has at most 256 columns.
-    if (maxCol >= kMaxColumns) maxCol = kMaxColumns - 1;
+    if (maxCol >= kMaxColumns) maxCol = kMaxColumns - 1;  // a BIFF8 sheet has 256 columns
     rowCount_ = maxRow + 1;
     colCount_ = maxCol + 1;
 }
@@ -63,71 +58,104 @@ static CellFormula FormulaOf(CellBlock::Formula& f)
     return out;
 }
 
+void XlsSheet::Collect(Worksheet::CellTable::RowBlock& block, LoadedCells& out)
+{
+    for (auto& holder : block.cells) {
+        CellBlock& c = *holder;
+        if (!c.record) continue;
+        LoadedCell e;
+        std::memset(&e, 0, sizeof e);
+        e.row = c.RowIndex();
+        e.column = c.ColIndex();
+        e.xfIndex = c.record->xfIndex;
+        e.kind = c.kind;
+        switch (c.kind) {
+        case 0x00BE: {
+            auto* r = static_cast<CellBlock::MulBlank*>(c.record);
+            e.firstColumn = e.column;
+            for (size_t i = 0; i < r->xfIndexes.size() && e.firstColumn + i < size_t(kMaxColumns); ++i) {
+                e.column = uint16_t(e.firstColumn + i);
+                e.xfIndex = r->xfIndexes[i];
+                out.cells.push_back(e);
+            }
+            continue;
+        }
+        case 0x00BD: {
+            auto* r = static_cast<CellBlock::MulRK*>(c.record);
+            uint16_t first = e.column;
+            for (size_t i = 0; i < r->entries.size() && first + i <= 0xFFFF; ++i) {
+                e.column = uint16_t(first + i);
+                e.xfIndex = r->entries[i].xfIndex;
+                e.value.rk = r->entries[i].rk;
+                out.cells.push_back(e);
+            }
+            continue;
+        }
+        case 0x0203: e.value.real = static_cast<CellBlock::Number*>(c.record)->value; break;
+        case 0x027E: e.value.rk = static_cast<CellBlock::RK*>(c.record)->rk; break;
+        case 0x00FD: e.value.sstIndex = static_cast<CellBlock::LabelSST*>(c.record)->sstIndex; break;
+        case 0x0205:
+            e.value.boolErr[0] = static_cast<CellBlock::BoolErr*>(c.record)->value;
+            e.value.boolErr[1] = static_cast<CellBlock::BoolErr*>(c.record)->error;
+            break;
+        case 0x0006:
+            e.value.formula = uint32_t(out.formulas.size());
+            out.formulas.push_back(FormulaOf(*static_cast<CellBlock::Formula*>(c.record)));
+            break;
+        default: break;
+        }
+        out.cells.push_back(e);
+    }
+    std::vector<RefCount::SmartPtr<CellBlock>>().swap(block.cells);
+}
+
 void XlsSheet::BuildCells()
 {
-    Worksheet* records = book_->SheetRecords(index_);
     rowCount_ = colCount_ = 1;
-    if (records) ComputeExtent(*records);
-    cells_.assign(size_t(rowCount_), std::vector<XlsCell>());
+    cells_.assign(1, std::vector<XlsCell>());
+    Worksheet* records = book_->SheetRecords(index_);
     if (!records) return;
+    // Cells the reader took out already, and those of any block still holding its records.
+    LoadedCells own;
+    LoadedCells* taken = book_->LoadedCellsOf(index_);
+    LoadedCells& loaded = taken ? *taken : own;
+    for (auto& block : records->cellTable.blocks) Collect(block, loaded);
+    ComputeExtent(loaded);
+    cells_.assign(size_t(rowCount_), std::vector<XlsCell>());
     const Workbook::SharedStringTable& sst = book_->Globals().sst;
-    for (auto& block : records->cellTable.blocks) {
-        for (auto& holder : block.cells) {
-            CellBlock& c = *holder;
-            if (!c.record) continue;
-            int row = c.RowIndex(), col = c.ColIndex();
-            if (row >= rowCount_ || col >= colCount_) continue;
-            std::vector<XlsCell>& cells = RowFor(row);
-            XlsCell& cell = cells[size_t(col)];
-            switch (c.kind) {
-            case 0x0201: cell.SetXFIndex(c.record->xfIndex); break;
-            case 0x00BE: {
-                auto* r = static_cast<CellBlock::MulBlank*>(c.record);
-                if (cells.size() < size_t(col) + r->xfIndexes.size()) cells.resize(size_t(col) + r->xfIndexes.size());
-                for (size_t i = 0; i < r->xfIndexes.size(); ++i) cells[size_t(col) + i].SetXFIndex(r->xfIndexes[i]);
-                break;
-            }
-            case 0x0203:
-                cell.SetReal(static_cast<CellBlock::Number*>(c.record)->value);
-                cell.SetXFIndex(c.record->xfIndex);
-                break;
-            case 0x027E:
-                cell.SetRK(static_cast<CellBlock::RK*>(c.record)->rk);
-                cell.SetXFIndex(c.record->xfIndex);
-                break;
-            case 0x00BD: {
-                auto* r = static_cast<CellBlock::MulRK*>(c.record);
-                for (size_t i = 0; i < r->entries.size() && size_t(col) + i < cells.size(); ++i) {
-                    cells[size_t(col) + i].SetRK(r->entries[i].rk);
-                    cells[size_t(col) + i].SetXFIndex(r->entries[i].xfIndex);
-                }
-                break;
-            }
-            case 0x00FD: {
-                uint32_t index = static_cast<CellBlock::LabelSST*>(c.record)->sstIndex;
-                if (index < sst.strings.size()) {
-                    const LargeString& s = sst.strings[index];
-                    if (s.IsWide())
-                        cell.SetWideText(s.AsWide().c_str());
-                    else
-                        cell.SetText(s.AsNarrow().c_str());
-                }
-                cell.SetXFIndex(c.record->xfIndex);
-                break;
-            }
-            case 0x0205: {
-                auto* r = static_cast<CellBlock::BoolErr*>(c.record);
-                if (r->error == 0) cell.SetInt(r->value);
-                cell.SetXFIndex(c.record->xfIndex);
-                break;
-            }
-            case 0x0006:
-                cell.SetFormula(FormulaOf(*static_cast<CellBlock::Formula*>(c.record)));
-                cell.SetXFIndex(c.record->xfIndex);
-                break;
-            default: break;
-            }
+    for (const LoadedCell& e : loaded.cells) {
+        if (e.row >= rowCount_) continue;
+        if (e.kind == 0x00BE) {  // a MULBLANK that starts inside the columns may reach past them
+            if (e.firstColumn >= colCount_) continue;
+            std::vector<XlsCell>& row = RowFor(e.row);
+            if (row.size() <= e.column) row.resize(size_t(e.column) + 1);
+            row[e.column].SetXFIndex(e.xfIndex);
+            continue;
         }
+        if (e.column >= colCount_) continue;
+        XlsCell& cell = RowFor(e.row)[e.column];
+        switch (e.kind) {
+        case 0x0203: cell.SetReal(e.value.real); break;
+        case 0x027E:
+        case 0x00BD: cell.SetRK(e.value.rk); break;
+        case 0x00FD:
+            if (e.value.sstIndex < sst.strings.size()) {
+                const LargeString& s = sst.strings[e.value.sstIndex];
+                if (s.IsWide())
+                    cell.SetWideText(s.AsWide().c_str());
+                else
+                    cell.SetText(s.AsNarrow().c_str());
+            }
+            break;
+        case 0x0205:
+            if (e.value.boolErr[1] == 0) cell.SetInt(e.value.boolErr[0]);
+            break;
+        case 0x0006:
+            if (e.value.formula < loaded.formulas.size()) cell.SetFormula(loaded.formulas[e.value.formula]);
+            break;
+        default: break;  // BLANK: the format only
+        }
+        cell.SetXFIndex(e.xfIndex);
     }
     for (const auto& m : records->mergedCells.ranges) {
         if (m.firstRow >= rowCount_) continue;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "cellformula.h"
 #include "worksheet.h"
 #include "xlscell.h"
 
@@ -45,6 +46,26 @@ public:
     // Delimited text: INTEGER, REAL (15 significant digits) and STRING cells; others give nothing.
     void Print(std::ostream& out, char delimiter, char qualifier) const;
 
+    // A cell record of a loaded sheet in short form (MULRK and MULBLANK split into one entry per
+    // column), taken out of each row block as it is read so the block's record objects can go at once.
+    struct LoadedCell {
+        uint16_t row, column, xfIndex, kind;  // kind: the code of the record it came from
+        uint16_t firstColumn;                 // MULBLANK: the record's first column
+        union {
+            double real;
+            uint32_t rk;
+            uint32_t sstIndex;
+            uint32_t formula;  // index into LoadedCells::formulas
+            uint8_t boolErr[2];
+        } value;
+    };
+    struct LoadedCells {
+        std::vector<LoadedCell> cells;
+        std::vector<CellFormula> formulas;
+    };
+    // Moves the cell records of a block into `out` and frees them.
+    static void Collect(Worksheet::CellTable::RowBlock& block, LoadedCells& out);
+
     // For the workbook.
     int GetIndex() const { return index_; }
     void SetIndex(int index) { index_ = index; }
@@ -54,7 +75,7 @@ public:
 
 private:
     void BuildCells();
-    void ComputeExtent(const Worksheet& records);
+    void ComputeExtent(const LoadedCells& loaded);
     bool Grow(int row, int col);
     std::vector<XlsCell>& RowFor(int row);  // makes the row's storage on first use
 
