@@ -145,7 +145,10 @@ void LoadTypeDefinitions(const char* path, TypeRecord* table, uint8_t* declaredC
     while (r.Next()) {
         if (r.StartsWith(";SHOWTYPE")) {
             CLineFields f;
-            f.Split(r.Line(), 1);
+            if (!f.Split(r.Line(), 1)) {
+                ShowConfigError(MSG_TOO_MANY_FIELDS, r.Path(), r.LineNumber(), (int)SEPARATOR_LIST_SIZE);
+                return;
+            }
             if (f.Count() == 0)
                 return;
             f.GetOpen(1, field, sizeof field);
@@ -157,7 +160,10 @@ void LoadTypeDefinitions(const char* path, TypeRecord* table, uint8_t* declaredC
             }
         } else if (r.Line()[0] == '&') {
             CLineFields f;
-            f.Split(r.Line(), 1);
+            if (!f.Split(r.Line(), 1)) {
+                ShowConfigError(MSG_TOO_MANY_FIELDS, r.Path(), r.LineNumber(), (int)SEPARATOR_LIST_SIZE);
+                return;
+            }
             if (f.Count() == 0)
                 return;
             if (index >= TYPE_TABLE_SIZE) {

@@ -168,6 +168,8 @@ TEST_F(Sections, TypeDefinitionMessages)
         {"a text of 52 characters", ";SHOWTYPE,1,\r\n&A,1,0-" + std::string(52, 'z') + ",\r\n&end\r\n",
          "，第2行\n类型文字：" + std::string(52, 'z') + " 超过51个字符"},
         {"more than 100 types", many, "，第102行\n类型种类数目超过100"},
+        {"a type line of 51 fields", ";SHOWTYPE,1,\r\n&A,1,0-a" + std::string(51, ',') + "\r\n&end\r\n",
+         "，第2行的字段超过50个！"},
     };
     for (const Case& c : cases) {
         sink.Clear();
@@ -177,8 +179,10 @@ TEST_F(Sections, TypeDefinitionMessages)
         LoadTypeDefinitions(path.c_str(), g_table, &count);
         ASSERT_EQ(1u, sink.Messages().size()) << c.what;
         EXPECT_EQ("文件：" + path + c.message, sink.Messages()[0].text) << c.what;
+        if (c.text == many) {
+            EXPECT_STREQ("T99", g_table[99].name) << "the records read before the stop stay";
+        }
     }
-    EXPECT_STREQ("T99", g_table[99].name) << "the records read before the stop stay";
 }
 
 TEST_F(Sections, TypeNameOf49CharactersIsDropped)
