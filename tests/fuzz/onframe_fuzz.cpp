@@ -63,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     m.SetTickSource(Now);
     m.Init(g_path.c_str(), "", 1);
     m.SetNodeAddress(5);
-    size_t tableSize = (size_t)m.channelCount * sizeof(ChannelRecord) + (size_t)m.signalCount * sizeof(SignalRecord);
-    if (tableSize < 4)
+    if (m.channelCount == 0 || m.signalCount == 0)
         return 0;
 
     size_t p = 0;
@@ -107,12 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             double d;
             theCommonFunc.GetDouble(&m, name, d);
         } else if (op == 0xC4) {
-            // Overwrite four bytes of the table at a chosen place.
-            size_t at = ((size_t)next() << 8 | next()) % (tableSize - 3);
-            uint8_t* base = (uint8_t*)m.channels;
-            uint8_t* where = at < (size_t)m.channelCount * sizeof(ChannelRecord)
-                                 ? base + at
-                                 : (uint8_t*)m.signals + (at - (size_t)m.channelCount * sizeof(ChannelRecord));
+            // Overwrite four bytes of a channel or signal record at a chosen place.
+            size_t channelBytes = (size_t)m.channelCount * sizeof(ChannelRecord);
+            size_t signalBytes = (size_t)m.signalCount * sizeof(SignalRecord);
+            size_t at = ((size_t)next() << 8 | next()) % (channelBytes + signalBytes);
+            uint8_t* where = at < channelBytes ? (uint8_t*)m.channels + (at < channelBytes - 4 ? at : channelBytes - 4)
+                                               : (uint8_t*)m.signals + (at - channelBytes < signalBytes - 4
+                                                                            ? at - channelBytes
+                                                                            : signalBytes - 4);
             for (int i = 0; i < 4; ++i)
                 where[i] = next();
         } else if (op == 0xC5) {
