@@ -8,7 +8,8 @@ class SharedMemory {
 public:
     enum Mode {
         CreateOrAttach,  // create the block, or map it when another process made it already
-        AttachOnly       // map an existing block; fail when there is none
+        AttachOnly,      // map an existing block; fail when there is none
+        CreateOnly       // create a new block; fail (and leave the existing one alone) when the name is taken
     };
 
     SharedMemory() = default;

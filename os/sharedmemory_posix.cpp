@@ -26,11 +26,11 @@ bool SharedMemory::Open(const char* name, size_t size, Mode mode)
     PosixName(name, m_name, sizeof m_name);
     int fd = -1;
     bool created = false;
-    if (mode == CreateOrAttach) {
+    if (mode != AttachOnly) {
         fd = shm_open(m_name, O_RDWR | O_CREAT | O_EXCL, 0600);
         created = fd >= 0;
     }
-    if (fd < 0)
+    if (fd < 0 && mode != CreateOnly)
         fd = shm_open(m_name, O_RDWR, 0600);
     if (fd < 0)
         return false;

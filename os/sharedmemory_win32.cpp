@@ -16,6 +16,11 @@ bool SharedMemory::Open(const char* name, size_t size, Mode mode)
     } else {
         h = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, (DWORD)size, name);
         m_existed = h && GetLastError() == ERROR_ALREADY_EXISTS;
+        if (m_existed && mode == CreateOnly) {
+            CloseHandle(h);
+            m_existed = false;
+            return false;
+        }
     }
     if (!h)
         return false;
