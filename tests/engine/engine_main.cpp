@@ -6,11 +6,12 @@
 #include <filesystem>
 
 #include "testutil.h"
+#include "tests/support/childprocess.h"
 
 int main(int argc, char** argv)
 {
     // Absolute: the tests change the current folder before they start a child.
-    enginetest::g_self = std::filesystem::absolute(argv[0]).string();
+    testsupport::SetSelfPath(argv[0]);
     if (argc >= 2 && strcmp(argv[1], "--child") == 0)
         return enginetest::ChildMain(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -12,44 +12,13 @@
 #include "os/sharedmemory.h"
 #include "pelloran/commonfunc.h"
 #include "testutil.h"
+#include "tests/support/childprocess.h"
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <sys/wait.h>
 #endif
 
 using namespace enginetest;
-
-namespace enginetest {
-
-std::string g_self;
-
-int RunChild(const std::string& args)
-{
-#ifdef _WIN32
-    std::string cmd = "\"" + g_self + "\" " + args;
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::vector<char> line(cmd.begin(), cmd.end());
-    line.push_back(0);
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return -1;
-    WaitForSingleObject(pi.hProcess, 60000);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    return (int)code;
-#else
-    std::string cmd = "'" + g_self + "' " + args;
-    int rc = system(cmd.c_str());
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-#endif
-}
-
-}  // namespace enginetest
 
 namespace {
 
@@ -107,7 +76,7 @@ TEST(SharedTable, TwoProcessesSeeEachOthersWrites)
     theCommonFunc.GetUnsigned(&m, "st_v", v);
     ASSERT_EQ(0x42u, v);
 
-    ASSERT_EQ(0, RunChild("--child attach \"" + path + "\" " + name));
+    ASSERT_EQ(0, testsupport::RunSelf("--child attach \"" + path + "\" " + name));
 
     theCommonFunc.GetUnsigned(&m, "cmd_v", v);
     EXPECT_EQ(0x1234u, v) << "the child's raw value";
@@ -128,7 +97,7 @@ TEST(SharedTable, AttachToAMissingNameWorksPrivatelyAndLeavesNoBlock)
     std::string path = dir.File("shared.txt");
     WriteFile(path, SharedConfig());
     std::string name = UniqueTableName();
-    ASSERT_EQ(0, RunChild("--child missing \"" + path + "\" " + name));
+    ASSERT_EQ(0, testsupport::RunSelf("--child missing \"" + path + "\" " + name));
     os::SharedMemory probe;
     EXPECT_FALSE(probe.Open(name.c_str(), 16, os::SharedMemory::AttachOnly)) << "no block of that name remains";
 

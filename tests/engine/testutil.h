@@ -77,8 +77,6 @@ public:
 };
 
 // This test program's path, and a run of it in child mode ("--child ..."); returns the exit code.
-extern std::string g_self;
-int RunChild(const std::string& args);
 int ChildMain(int argc, char** argv);
 
 }  // namespace enginetest

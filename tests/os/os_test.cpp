@@ -13,6 +13,7 @@
 #include "os/messagesink.h"
 #include "os/sharedmemory.h"
 #include "os/tick.h"
+#include "tests/support/childprocess.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -22,8 +23,6 @@
 #endif
 
 namespace {
-
-std::string g_self;  // path of this test program, for the child process
 
 std::string UniqueName(const char* tag)
 {
@@ -35,31 +34,6 @@ std::string UniqueName(const char* tag)
     char buf[64];
     snprintf(buf, sizeof buf, "ostest_%s_%u", tag, pid);
     return buf;
-}
-
-// Starts this program again in child mode and returns its exit code.
-int RunChild(const std::string& args)
-{
-#ifdef _WIN32
-    std::string cmd = "\"" + g_self + "\" " + args;
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::vector<char> line(cmd.begin(), cmd.end());
-    line.push_back(0);
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return -1;
-    WaitForSingleObject(pi.hProcess, 30000);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    return (int)code;
-#else
-    std::string cmd = "'" + g_self + "' " + args;
-    int rc = system(cmd.c_str());
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-#endif
 }
 
 // Child mode: attach to NAME, check the parent's bytes, write an answer. Exit 0 when all went well.
@@ -86,7 +60,7 @@ TEST(SharedMemory, SecondProcessSeesWritesBothWays)
     char* p = static_cast<char*>(shm.Data());
     EXPECT_EQ(0, p[0]) << "a new block is zero-filled";
     strcpy(p, "from parent");
-    EXPECT_EQ(0, RunChild("--child " + name));
+    EXPECT_EQ(0, testsupport::RunSelf("--child " + name));
     EXPECT_STREQ("from child", p + 100);
 }
 
@@ -185,7 +159,7 @@ TEST(MessageSink, RecordsAndRestores)
 
 int main(int argc, char** argv)
 {
-    g_self = argv[0];
+    testsupport::SetSelfPath(argv[0]);
     if (argc == 3 && strcmp(argv[1], "--child") == 0)
         return ChildMain(argv[2]);
     ::testing::InitGoogleTest(&argc, argv);

@@ -13,12 +13,12 @@
 #include "os/sharedmemory.h"
 #include "shelltest.h"
 #include "systeminstanceprobe.h"
+#include "tests/support/childprocess.h"
 
 using namespace shelltest;
 
 namespace {
 
-std::string g_self;
 
 // A hidden top-level window with a launcher's title, as a running launcher has.
 class FakeLauncherWindow {
@@ -38,24 +38,6 @@ public:
 private:
     HWND m_hwnd;
 };
-
-int RunChild(const std::string& args)
-{
-    std::string cmd = "\"" + g_self + "\" " + args;
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::vector<char> line(cmd.begin(), cmd.end());
-    line.push_back(0);
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return -1;
-    WaitForSingleObject(pi.hProcess, 60000);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    return (int)code;
-}
 
 TEST(SystemInstanceProbe, SeesWindowTitlesAndSharedTables)
 {
@@ -108,7 +90,7 @@ TEST(SystemInstanceProbe, ASecondInstanceNeverSharesANumber)
                            os::SharedMemory::CreateOrAttach));
     // The counter went back to our number (e.g. another start deleted it and counted again).
     ASSERT_TRUE(counter.WriteInstanceNumber(first));
-    int second = RunChild("--take " + counterFile);
+    int second = testsupport::RunSelf("--take " + counterFile);
     EXPECT_GT(second, first + 1) << "neither the running launcher's number nor the open table's";
     EXPECT_LT(second, 256);
     EXPECT_EQ(std::vector<uint8_t>({(uint8_t)(second + 1)}), ReadBytes(counterFile));
@@ -118,7 +100,7 @@ TEST(SystemInstanceProbe, ASecondInstanceNeverSharesANumber)
 
 int main(int argc, char** argv)
 {
-    g_self = argv[0];
+    testsupport::SetSelfPath(argv[0]);
     if (argc == 3 && strcmp(argv[1], "--take") == 0) {
         // A second instance's start: take a number with the real probe and report it as the exit code.
         InstanceCounter counter(argv[2]);
