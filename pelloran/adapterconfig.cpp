@@ -1,6 +1,6 @@
 #include "adapterconfig.h"
 
-const AdapterType AdapterConfig::AdapterTypes[kAdapterTypes] = {
+const AdapterModel AdapterConfig::AdapterModels[kAdapterTypes] = {
     {"USBCAN_II", 4, 2, false},   {"USBCAN_I", 3, 1, false},    {"CANalyst-II", 21, 2, true},
     {"USBCAN_2E_U", 21, 2, true}, {"USBCAN_E_U", 20, 1, true},
 };
@@ -15,8 +15,8 @@ const BaudSetting AdapterConfig::BaudTable[kBaudRates] = {
 void AdapterConfig::SetAdapterSelection(int selection)
 {
     if (selection >= 0 && selection < kAdapterTypes) {
-        DeviceType = AdapterTypes[selection].deviceType;
-        ChannelCount = AdapterTypes[selection].channelCount;
+        DeviceType = AdapterModels[selection].deviceType;
+        ChannelCount = AdapterModels[selection].channelCount;
     } else {
         DeviceType = (uint32_t)selection;
         ChannelCount = 0;

@@ -11,7 +11,7 @@ struct BaudSetting {
     uint32_t reference;
 };
 
-struct AdapterType {
+struct AdapterModel {
     const char* text;  // list text
     uint32_t deviceType;
     uint8_t channelCount;
@@ -39,6 +39,6 @@ struct AdapterConfig {
     // The bit-rate list's selection; false (nothing changed) when it is not in the table.
     bool SetBaudSelection(int selection);
 
-    static const AdapterType AdapterTypes[kAdapterTypes];  // "USBCAN_II", "USBCAN_I", "CANalyst-II", ...
+    static const AdapterModel AdapterModels[kAdapterTypes];  // "USBCAN_II", "USBCAN_I", "CANalyst-II", ...
     static const BaudSetting BaudTable[kBaudRates];
 };

@@ -80,23 +80,37 @@ void CCanAdapterSource::CloseAfterFailedStart()
     }
 }
 
-// Reference, initialisation, clear and start of one channel. The chosen channel's failures end the start
-// (closing the adapter); the standby channel's only warn.
-bool CCanAdapterSource::StartChannel(DWORD ch, bool standby)
+// One step of the start on the chosen channel and, with two channels, on the standby channel: the chosen
+// channel's failure ends the start (the caller closes the adapter), the standby channel's only warns.
+template <class Step>
+static bool BothChannels(const AdapterConfig& config, Step step)
+{
+    if (!step((DWORD)config.Channel, false))
+        return false;
+    if (config.ChannelCount == 2)
+        step((DWORD)config.StandbyChannel(), true);
+    return true;
+}
+
+bool CCanAdapterSource::StartChannels()
 {
     const DWORD type = m_config.DeviceType;
     const DWORD index = m_config.DeviceIndex;
     if (m_config.UsesReference()) {
-        DWORD reference = m_config.Reference;
-        if (VCI_SetReference(type, index, ch, 0, &reference) != 1) {
-            if (standby) {
+        bool ok = BothChannels(m_config, [&](DWORD ch, bool standby) {
+            DWORD reference = m_config.Reference;
+            if (VCI_SetReference(type, index, ch, 0, &reference) == 1)
+                return true;
+            if (standby)
                 StartFailure("预备CAN设置波特率错误，打开设备失败!", "警告", "预备CAN Baud rate error,open device failed",
                              "Warning");
-            } else {
+            else
                 StartFailure("设置波特率错误，打开设备失败!", "警告", "Baud rate error,open device failed", "Warning");
-                CloseAfterFailedStart();
-                return false;
-            }
+            return false;
+        });
+        if (!ok) {
+            CloseAfterFailedStart();
+            return false;
         }
     }
     VciInitConfig init;
@@ -107,37 +121,47 @@ bool CCanAdapterSource::StartChannel(DWORD ch, bool standby)
     init.timing0 = m_config.Timing0;
     init.timing1 = m_config.Timing1;
     init.mode = 0;
-    if (VCI_InitCAN(type, index, ch, &init) != 1) {
-        if (standby) {
+    bool ok = BothChannels(m_config, [&](DWORD ch, bool standby) {
+        if (VCI_InitCAN(type, index, ch, &init) == 1)
+            return true;
+        if (standby)
             StartFailure("预备CAN初始化CAN失败!", "警告", "预备CAN Init CAN failed!", "Tips");
-            LogError(ch);
-        } else {
+        else
             StartFailure("初始化CAN失败!", "警告", "Init CAN failed!", "Tips");
-            LogError(ch);
-            CloseAfterFailedStart();
-            return false;
-        }
+        LogError(ch);
+        return false;
+    });
+    if (!ok) {
+        CloseAfterFailedStart();
+        return false;
     }
-    if (VCI_ClearBuffer(type, index, ch) == 0) {
+    ok = BothChannels(m_config, [&](DWORD ch, bool standby) {
+        if (VCI_ClearBuffer(type, index, ch) != 0)
+            return true;
         LogError(VCI_DEVICE_CHANNEL);
-        if (standby) {
+        if (standby)
             StartFailure("预备CAN清CAN缓存失败!", "警告", "预备CAN clear can cache failed!", "Warning");
-        } else {
+        else
             StartFailure("清CAN缓存失败!", "警告", "clear can cache failed!", "Warning");
-            VCI_CloseDevice(type, index);
-            return false;
-        }
+        return false;
+    });
+    if (!ok) {
+        VCI_CloseDevice(type, index);  // not checked
+        return false;
     }
-    if (VCI_StartCAN(type, index, ch) != 1) {
-        if (standby) {
+    ok = BothChannels(m_config, [&](DWORD ch, bool standby) {
+        if (VCI_StartCAN(type, index, ch) == 1)
+            return true;
+        if (standby)
             StartFailure("预备CAN启动设备失败!", "警告", "预备CAN CAN device startup failed!", "警告");
-            LogError(ch);
-        } else {
+        else
             StartFailure("启动设备失败!", "警告", "CAN device startup failed!", "警告");
-            LogError(ch);
-            CloseAfterFailedStart();
-            return false;
-        }
+        LogError(ch);
+        return false;
+    });
+    if (!ok) {
+        CloseAfterFailedStart();
+        return false;
     }
     return true;
 }
@@ -162,9 +186,7 @@ bool CCanAdapterSource::Start(int channelSelection, const AdapterConfig& config)
         LogError(VCI_DEVICE_CHANNEL);
         return false;
     }
-    if (!StartChannel(m_config.Channel, false))
-        return false;
-    if (m_config.ChannelCount == 2 && !StartChannel(m_config.StandbyChannel(), true))
+    if (!StartChannels())
         return false;
     m_running = true;
     m_receiveThread.Start(CanReceiveThread, this);

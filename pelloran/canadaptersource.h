@@ -64,7 +64,7 @@ public:
 private:
     bool LoadControlCan();
     void CloseAfterFailedStart();
-    bool StartChannel(DWORD channel, bool standby);
+    bool StartChannels();
     static void CanReceiveThread(CWorkerThread& thread, void* context);
     bool ReceiveAndForward(DWORD from, DWORD to, bool push, bool forward);
 
