@@ -103,9 +103,13 @@ uint32_t CSerialPort::Read(uint8_t* buffer, uint32_t size)
     memset(buffer, 0, size);
     DWORD errors = 0;
     COMSTAT status;
-    ClearCommError(m_handle, &errors, &status);
-    // No look at the queue count: with the interval time-out of MAXDWORD the read itself returns at once
-    // with what has arrived, also on ports whose queue count stays 0.
+    memset(&status, 0, sizeof status);
+    if (!ClearCommError(m_handle, &errors, &status) || status.cbInQue == 0)
+        return 0;
+    // Only what has arrived: such a read completes at once on every kind of port, whereas a larger one
+    // may wait for more bytes on a pseudo-terminal despite the interval time-out.
+    if (size > status.cbInQue)
+        size = status.cbInQue;
     ResetEvent(m_readOverlapped.hEvent);
     DWORD got = 0;
     if (!ReadFile(m_handle, buffer, size, &got, &m_readOverlapped)) {

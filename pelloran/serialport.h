@@ -3,9 +3,9 @@
 // life and changes only the port number. Reads come from the GUI thread (the serial scan), writes from
 // the send thread; each has its own overlapped record and event.
 //
-// Reading works with read time-outs only (interval MAXDWORD, totals 0: a read returns at once with what
-// has arrived); it never waits for comm events or looks at the modem lines, so a real COM port and a
-// pseudo-terminal behave alike.
+// Reading is a poll: the queue count, then a read of what has arrived, under read time-outs (interval
+// MAXDWORD, totals 0); it never waits for comm events or looks at the modem lines, so a real COM port and
+// a pseudo-terminal behave alike.
 #include <windows.h>
 
 #include <cstdint>
