@@ -1,5 +1,10 @@
 #include "devicerows.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "textnumber.h"
+
 CDeviceRows::CDeviceRows() : m_rows(), m_onlyOneDevice(false) {}
 
 CVSystem* CDeviceRows::Row(int row) const
@@ -47,4 +52,21 @@ bool CDeviceRows::RouteFrame(const CanFrame& frame)
         return false;
     window->SetCanDta(&frame);
     return true;
+}
+
+uint8_t CDeviceRows::AddressFromText(const char* text)
+{
+    char head[5] = {};
+    if (text)
+        strncpy(head, text, 4);
+    if (head[0] == '0' && (head[1] == 'x' || head[1] == 'X'))
+        return (uint8_t)HexValue(head + 2);
+    return (uint8_t)AtoiValue(head);
+}
+
+std::string CDeviceRows::DeviceWindowTitle(uint8_t address, uint8_t instanceNumber)
+{
+    char title[32];
+    snprintf(title, sizeof title, "Server_%X_%X", address, instanceNumber);
+    return title;
 }

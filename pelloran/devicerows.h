@@ -10,6 +10,7 @@
 // while they use a row's window.
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "canframe.h"
 #include "os/lock.h"
@@ -34,6 +35,12 @@ public:
     CVSystem* FindTarget(const CanFrame& frame) const;
     // Hands the frame to its window (SetCanDta); false when it matched no row and was dropped.
     bool RouteFrame(const CanFrame& frame);
+
+    // The device address of an address edit's text (its first 4 characters): hexadecimal after "0x" or
+    // "0X", else decimal; the value's low byte ("0x1F" and "31" give 31, "0x1FF" reads "0x1F").
+    static uint8_t AddressFromText(const char* text);
+    // The device-window title "Server_%X_%X" (address, instance number).
+    static std::string DeviceWindowTitle(uint8_t address, uint8_t instanceNumber);
 
     static int AddressEditId(int row) { return kFirstAddressEdit + row; }
     static int CheckBoxId(int row) { return kFirstCheckBox + row; }

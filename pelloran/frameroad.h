@@ -102,6 +102,9 @@ public:
     // `stop` was set (tested once per pass).
     DispatchResult DispatchRound(const std::atomic<uint8_t>& stop);
 
+    // Timer 3's period for a save cycle (ms): 0 (no timer) for 0, at least 50.
+    static uint32_t RecordTickPeriod(uint32_t saveCycleMs) { return saveCycleMs == 0 ? 0 : saveCycleMs < 50 ? 50 : saveCycleMs; }
+
     uint32_t CurrentTime() const { return m_currentTime; }
     uint32_t LastRefreshTime() const { return m_lastRefreshTime; }
     void ResetClock() { m_currentTime = m_lastRefreshTime = 0; }

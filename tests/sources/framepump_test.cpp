@@ -315,3 +315,19 @@ TEST_F(FramePump, ToolFeedsAndTheUpgradeEmptyingTheRing)
     CanFrame f;
     EXPECT_EQ(nullptr, road.PopFrame(&f));
 }
+
+TEST(DeviceRows, AddressTextTitleAndRecordTickPeriod)
+{
+    struct Case {
+        const char* text;
+        uint8_t address;
+    };
+    const Case cases[] = {{"0x1F", 31}, {"0X1a", 0x1A}, {"31", 31}, {"0x1FF", 31}, {"300", 44}, {"", 0}, {"abc", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.address, CDeviceRows::AddressFromText(c.text)) << c.text;
+    EXPECT_EQ("Server_1A_3", CDeviceRows::DeviceWindowTitle(0x1A, 3));
+    EXPECT_EQ(0u, CFrameRoad::RecordTickPeriod(0));
+    EXPECT_EQ(50u, CFrameRoad::RecordTickPeriod(10));
+    EXPECT_EQ(50u, CFrameRoad::RecordTickPeriod(20));
+    EXPECT_EQ(1000u, CFrameRoad::RecordTickPeriod(1000));
+}
