@@ -1,0 +1,42 @@
+#pragma once
+// TabDisplayTable: which TAB pages and which lists of them the device window shows. The launcher fills it
+// before it opens a device window: the tab count from the main channel configuration (GetTabCount), then
+// LoadTabConfig (tab names, list names and counts from the ";TAB" and ";CH" lines), then
+// LoadDisplayBitConfig (the shown flags from the system's "TabPageControl.txt").
+#include <cstdint>
+#include <string>
+
+#pragma pack(push, 1)
+struct ListRecord {
+    uint8_t shown;   // 1 = shown
+    char name[50];   // GBK, NUL-terminated
+};
+
+struct TabRecord {
+    char name[50];
+    uint8_t listCount;
+    uint8_t shown;
+    ListRecord lists[40];
+};
+#pragma pack(pop)
+
+struct TabDisplayTable {
+    enum { kTabs = 64, kLists = 40, kNameChars = 49, kLineBytes = 999 };
+
+    uint8_t tabCount;
+    TabRecord tabs[kTabs];
+
+    TabDisplayTable() { Clear(); }
+    void Clear();
+
+    // Tab and list names and list counts from the main channel configuration (opened for update: a file
+    // that cannot be written counts as missing and is reported with "主配置文件打开失败！").
+    void LoadTabConfig(const char* mainConfigPath);
+    // The shown flags from the "@显示位控制" lines of "TabPageControl.txt" (the last line decides);
+    // a missing file changes nothing.
+    void LoadDisplayBitConfig(const char* path);
+
+    // "./" + the first two backslash-separated parts of the main path + "/" + `name`:
+    // "Systems\DemoPack\MainConfig.txt" gives "./Systems/DemoPack/TabPageControl.txt".
+    static std::string SystemFile(const char* mainConfigPath, const char* name);
+};
