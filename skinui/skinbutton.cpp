@@ -202,6 +202,12 @@ LRESULT CSkinButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == BM_SETCHECK || message == BM_SETSTATE)
         Redraw();
+    if (message == WM_SETTEXT || message == WM_ENABLE) {
+        // The native button paints itself straight away for these: the skin must paint over it again.
+        const LRESULT result = CButton::DefWindowProc(message, wParam, lParam);
+        Redraw();
+        return result;
+    }
     return CButton::DefWindowProc(message, wParam, lParam);
 }
 

@@ -11,6 +11,7 @@
 // A menu button opens its menu, and a button with a "url" opens it (http:// and https:// only), when the
 // left button is released over the button after being pressed on it.
 //
+// A new text or enabled state repaints the skin over the native button's own painting.
 // Pictures come from the render manager's cache (paths relative to the program's folder, e.g.
 // "res\\Button\\btn_close_normal.png") and are given back when the window is destroyed. Description
 // attributes: "type" (push, check, radio, icon, menu), "normalimage", "hotimage", "pushedimage",

@@ -157,13 +157,11 @@ void CSkinDialog::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params)
         return;
     }
     if (IsZoomed()) {
-        // A maximised window is placed a frame's width beyond the work area: pull its client area back in.
-        const CRect work = WorkAreaOf(m_hWnd);
-        RECT& rc = params->rgrc[0];
-        rc.left += ::GetSystemMetrics(SM_CXFRAME);
-        rc.top += ::GetSystemMetrics(SM_CYFRAME);
-        rc.right = rc.left + work.Width();
-        rc.bottom = rc.top + work.Height();
+        // Maximised: the client area is the monitor's work area exactly, wherever the system put the window
+        // (a frame's width outside it by default, at the work area's corner with our tracking sizes).
+        MONITORINFO monitor = {sizeof monitor};
+        if (::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
+            params->rgrc[0] = monitor.rcWork;
     }
 }
 
