@@ -270,6 +270,8 @@ void CSkinDialog::MaximizeToWorkArea()
 
 void CSkinDialog::LayoutControls(int cx, int cy)
 {
+    // Moved controls are painted anew rather than given their old pixels: a transparent control's
+    // background depends on where it now stands.
     HDWP positions = ::BeginDeferWindowPos(64);
     for (ISkinControl* control : m_controls) {
         CWnd* window = control->GetOwnerWindow();
@@ -278,9 +280,10 @@ void CSkinDialog::LayoutControls(int cx, int cy)
         const CRect rc = control->GetAnchoredRect(cx, cy);
         if (positions)
             positions = ::DeferWindowPos(positions, window->m_hWnd, NULL, rc.left, rc.top, rc.Width(), rc.Height(),
-                                         SWP_NOACTIVATE);
+                                         SWP_NOACTIVATE | SWP_NOCOPYBITS);
         else
-            ::SetWindowPos(window->m_hWnd, NULL, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOACTIVATE);
+            ::SetWindowPos(window->m_hWnd, NULL, rc.left, rc.top, rc.Width(), rc.Height(),
+                           SWP_NOACTIVATE | SWP_NOCOPYBITS);
     }
     if (positions) {
         const BOOL locked = LockWindowUpdate();
