@@ -59,6 +59,10 @@ std::string Utf8ToAnsi(const char* bytes, size_t size)
             points.push_back(b);
             ++i;
             continue;
+        } else if (b == 0xC0 || b == 0xC1 || b >= 0xF5) {
+            points.push_back(kReplacement);  // can never start a character
+            ++i;
+            continue;
         } else if ((b & 0xE0) == 0xC0) {
             extra = 1, c = b & 0x1F, min = 0x80;
         } else if ((b & 0xF0) == 0xE0) {

@@ -292,4 +292,37 @@ TEST_F(BuildDialogTest, TextsAndImagesAreDrawnAtTheirAnchors)
     EXPECT_FALSE(dib.Contains(RGB(0, 255, 0), 60));
 }
 
+TEST_F(BuildDialogTest, SharedPicturesDrawWithEachRecordsAlphaAndStayGrayWhenRotated)
+{
+    Description file(
+        "<Window>"
+        "<Image id=\"1\" path=\"res\\Button\\button_blue_01.png\" pos=\"0,0,0,0,80,30\"/>"
+        "<Image id=\"2\" path=\"res\\Button\\button_blue_01.png\" alpha=\"64\" pos=\"0,0,100,0,180,30\"/>"
+        "<Image id=\"3\" path=\"res\\Demo\\arrow.png\" rotation=\"90\" gray=\"true\" pos=\"0,0,0,40,48,88\"/>"
+        "</Window>");
+    CTestBuilder builder;
+    ASSERT_TRUE(builder.Load(file.path.c_str()));
+    builder.SetOwnerWindow(m_owner.m_hWnd);
+    Dib dib(200, 100, RGB(255, 255, 255));
+    CDC* dc = CDC::FromHandle(dib.dc());
+    for (int paint = 0; paint < 2; ++paint) {  // every paint rebuilds the rotated copy
+        dib.Fill(RGB(255, 255, 255));
+        builder.DrawImages(dc);
+    }
+    const COLORREF opaque = dib.Pixel(40, 15), faded = dib.Pixel(140, 15);
+    EXPECT_LT(Red(opaque), 120) << Hex(opaque);
+    EXPECT_GT(Red(faded), 190) << Hex(faded) << " opaque " << Hex(opaque);  // a quarter over white
+
+    int colored = 0, gray = 0;
+    for (int y = 40; y < 88; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const COLORREF c = dib.Pixel(x, y);
+            if (c == RGB(255, 255, 255))
+                continue;
+            (abs(Red(c) - Blue(c)) > 8 ? colored : gray)++;
+        }
+    EXPECT_GT(gray, 50);
+    EXPECT_EQ(colored, 0);
+}
+
 }  // namespace
