@@ -95,6 +95,12 @@ TEST(ImageExTest, SkinPicturesLoadFromFilesAndResources)
     EXPECT_EQ(file.GetBPP(), 32);
     EXPECT_EQ(((const BYTE*)file.GetPixelAddress(0, 0))[3], 0);  // a transparent corner
 
+    CImageEx jpeg;  // no alpha channel: loaded as 24 bits and left as it is
+    ASSERT_TRUE(jpeg.LoadFromFile((ProgramDir() + "\\res\\page-bk\\BK.jpg").c_str()));
+    EXPECT_EQ(jpeg.GetBPP(), 24);
+    EXPECT_EQ(jpeg.GetWidth(), 800);
+    EXPECT_EQ(jpeg.GetHeight(), 530);
+
     CImageEx resource;
     ASSERT_TRUE(resource.LoadFromResource(NULL, "SKIN_TEST_PNG", "IMAGE"));
     EXPECT_EQ(resource.GetWidth(), 16);

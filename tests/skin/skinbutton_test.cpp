@@ -162,13 +162,15 @@ TEST_F(SkinButtonTest, PushStatesFollowMouseAndFocus)
     EXPECT_EQ(m_parent.m_clicks, std::vector<UINT>{100});  // BN_CLICKED from the native button
     EXPECT_EQ(Hex(Shown()), Hex(kHot));
 
-    // Focused, with the mouse elsewhere.
-    EXPECT_TRUE(m_button.IsFocused());  // the click gave it the focus
+    // Focused, with the mouse elsewhere. The focus messages come as the system sends them (whether the
+    // click itself moves the focus depends on which program the system counts as active).
+    m_button.SendMessage(WM_SETFOCUS, (WPARAM)m_parent.m_hWnd);
+    EXPECT_TRUE(m_button.IsFocused());
     Away();
     m_button.SendMessage(WM_MOUSELEAVE);
     EXPECT_FALSE(m_button.IsHover());
     EXPECT_EQ(Hex(Shown()), Hex(kFocused));
-    m_parent.SetFocus();
+    m_button.SendMessage(WM_KILLFOCUS, (WPARAM)m_parent.m_hWnd);
     EXPECT_FALSE(m_button.IsFocused());
     EXPECT_EQ(Hex(Shown()), Hex(kNormal));
 

@@ -14,10 +14,10 @@ namespace skintest {
 using fwtest::PumpPending;
 using fwtest::PumpUntil;
 
-// Test windows open topmost near the bottom-right corner of the screen, away from where other test
+// Test windows open topmost in the lower right part of the screen, away from where other test
 // programs open theirs (centred), so their pixels can be read back from the screen.
-const int kLeft = 760;
-const int kTop = 380;
+const int kLeft = 900;
+const int kTop = 470;
 
 inline int Red(COLORREF c) { return GetRValue(c); }
 inline int Green(COLORREF c) { return GetGValue(c); }
