@@ -1,0 +1,9 @@
+#pragma once
+// Resource and control ids of the skin demo.
+#define IDD_SKINDEMO 100
+#define IDC_DEMO_CLOSE 900
+#define IDC_DEMO_MINIMIZE 901
+#define IDC_DEMO_FIRST 1001  // buttons of the description: 1001 to 1020
+#define IDC_DEMO_LAST 1020
+#define IDM_DEMO_FIRST 2001  // items of the menu button's menu
+#define IDM_DEMO_LAST 2003
