@@ -45,10 +45,11 @@ BOOL CAddNewUserDlg::OnInitDialog()
 {
     CSkinDialog::OnInitDialog();
     m_background = ShellLook::LoadPicture("res\\page-bk\\BK-AddNewUser.jpg");
-    m_caption.Create(this);
+    m_caption.Create(this, GetBackDC());
     m_addButton.SetBackImage("res\\Button\\login_btn_normal.png", "res\\Button\\login_btn_highlight.png",
                              "res\\Button\\login_btn_down.png", "res\\Button\\login_btn_focus.png");
     m_addButton.SetFont(CRenderManager::GetInstance()->GetFont(2));
+    m_addButton.SetParentBackDC(GetBackDC());
     if (GlobalPara().English()) {
         static const struct { int id; const char* text; } kEnglish[] = {
             {IDC_ADD_BUTTON, "AddNewUser"},

@@ -2,17 +2,19 @@
 
 #include "resource.h"
 
-void CaptionButtons::Create(CWnd* parent)
+void CaptionButtons::Create(CWnd* parent, HDC backDC)
 {
     const DWORD style = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
     m_close.Create("", style, CRect(0, 0, 39, 20), parent, IDCANCEL);
     m_close.SetBackImage("res\\Button\\btn_close_normal.png", "res\\Button\\btn_close_highlight.png",
                          "res\\Button\\btn_close_down.png", "res\\Button\\btn_close_normal.png");
     m_close.SetSize(39, 20);
+    m_close.SetParentBackDC(backDC);
     m_minimize.Create("", style, CRect(0, 0, 28, 20), parent, IDC_BTN_MINIMIZE);
     m_minimize.SetBackImage("res\\Button\\btn_mini_normal.png", "res\\Button\\btn_mini_highlight.png",
                             "res\\Button\\btn_mini_down.png", "res\\Button\\btn_mini_normal.png");
     m_minimize.SetSize(28, 20);
+    m_minimize.SetParentBackDC(backDC);
 }
 
 void CaptionButtons::Layout(int clientWidth, int miniOffset)

@@ -5,8 +5,8 @@
 
 class CaptionButtons {
 public:
-    // Makes both buttons on `parent` (close 39 x 20, minimise 28 x 20).
-    void Create(CWnd* parent);
+    // Makes both buttons on `parent` (close 39 x 20, minimise 28 x 20), drawn over its back buffer.
+    void Create(CWnd* parent, HDC backDC);
     // Close at width - its width - 1, minimise at width - its width - `miniOffset`, both at y = 0.
     void Layout(int clientWidth, int miniOffset);
     bool IsCreated() const { return m_close.m_hWnd != NULL; }

@@ -87,7 +87,7 @@ BOOL CLogin::OnInitDialog()
     const bool english = GlobalPara().English();
 
     m_background = ShellLook::LoadPicture(english ? "res\\page-bk\\BK-login_En.jpg" : "res\\page-bk\\BK-login.jpg");
-    m_caption.Create(this);
+    m_caption.Create(this, GetBackDC());
 
     CRenderManager* render = CRenderManager::GetInstance();
     m_loginButton.SetBackImage("res\\Button\\button_yellow_01.png", "res\\Button\\button_yellow_01_focus.png",
@@ -104,6 +104,9 @@ BOOL CLogin::OnInitDialog()
     m_modifyUserButton.SetBackImage(normal, hot, down, focus);
     m_modifyUserButton.SetSize(110, 30);
     m_modifyUserButton.SetFont(render->GetFont(2));
+    m_loginButton.SetParentBackDC(GetBackDC());
+    m_addUserButton.SetParentBackDC(GetBackDC());
+    m_modifyUserButton.SetParentBackDC(GetBackDC());
 
     // A name can only be picked from the list: the combo box's edit part is read-only.
     HFONT font3 = render->GetFont(3);

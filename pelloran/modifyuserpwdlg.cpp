@@ -61,13 +61,14 @@ BOOL CModifyUserPWDlg::OnInitDialog()
     CSkinDialog::OnInitDialog();
     const bool english = GlobalPara().English();
     m_background = ShellLook::LoadPicture("res\\page-bk\\BK.jpg");
-    m_caption.Create(this);
+    m_caption.Create(this, GetBackDC());
     HFONT font = CRenderManager::GetInstance()->GetFont(2);
     CSkinButton* buttons[] = {&m_passwordButton, &m_rightsButton, &m_deleteButton};
     for (CSkinButton* b : buttons) {
         b->SetBackImage("res\\Button\\login_btn_normal.png", "res\\Button\\login_btn_highlight.png",
                         "res\\Button\\login_btn_down.png", "res\\Button\\login_btn_focus.png");
         b->SetFont(font);
+        b->SetParentBackDC(GetBackDC());
     }
     // Rights changes and deletions are authorised by the administrator, not by the user concerned.
     SetDlgItemText(IDC_STATIC_3626, english ? "AdminPassword:" : "管理员密码：");

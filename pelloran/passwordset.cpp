@@ -52,10 +52,11 @@ BOOL CPasswordSet::OnInitDialog()
 {
     CSkinDialog::OnInitDialog();
     m_background = ShellLook::LoadPicture("res\\page-bk\\BK-PasswordSet.jpg");
-    m_caption.Create(this);
+    m_caption.Create(this, GetBackDC());
     m_writeButton.SetBackImage("res\\Button\\login_btn_normal.png", "res\\Button\\login_btn_highlight.png",
                                "res\\Button\\login_btn_down.png", "res\\Button\\login_btn_focus.png");
     m_writeButton.SetFont(CRenderManager::GetInstance()->GetFont(2));
+    m_writeButton.SetParentBackDC(GetBackDC());
     m_setting.Open();
     const bool english = GlobalPara().English();
     if (english) {

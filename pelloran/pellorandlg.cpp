@@ -132,6 +132,9 @@ BOOL CPelloranDlg::OnInitDialog()
     }
     SetDlgItemText(IDC_WELCOME, app.ProductTitle);
 
+    static const int kGroups[] = {IDC_GROUP_SOURCE, IDC_GROUP_SYSTEM, IDC_GROUP_TOOL};
+    for (int id : kGroups)
+        ::ShowWindow(::GetDlgItem(m_hWnd, id), SW_HIDE);
     CreateHiddenRows();
     m_systems.Load(app.Paths.Work(ShellPaths::kServerConfig), english);
     FillLists(english);
@@ -151,8 +154,10 @@ BOOL CPelloranDlg::OnInitDialog()
     m_caption.Layout(client.Width(), 30);
     if (app.Rights.HidesConfiguration())
         DisableConfiguration();
-    if (english)
+    if (english) {
         ApplyEnglishTexts();
+        Invalidate();
+    }
     if (GlobalPara().LauncherButtonsDisabled()) {
         static const int kIds[] = {IDC_START_TOOL, IDC_BROWSE, IDC_TAB_CONFIG};
         for (int id : kIds)
@@ -164,8 +169,9 @@ BOOL CPelloranDlg::OnInitDialog()
 
 void CPelloranDlg::SkinControls(bool english)
 {
-    m_background = ShellLook::LoadPicture("res\\page-bk\\BK.jpg");
-    m_caption.Create(this);
+    // The background is a file of res\page-bk like the other windows' (not a resource of the program).
+    m_background = ShellLook::LoadPicture("res\\page-bk\\BK-main.jpg");
+    m_caption.Create(this, GetBackDC());
     CSkinButton* radios[] = {&m_radioCan, &m_radioSerial, &m_radioFile};
     for (CSkinButton* r : radios) {
         r->SetButtonType(CSkinButton::TypeRadio);
@@ -199,6 +205,10 @@ void CPelloranDlg::SkinControls(bool english)
                         "res\\Button\\login_btn_down.png", "res\\Button\\login_btn_focus.png");
         b->SetFont(font);
     }
+    CSkinButton* all[] = {&m_radioCan, &m_radioSerial, &m_radioFile, &m_onlyOne, &m_enCrc, &m_startButton,
+                          &m_enterButton, &m_browse, &m_startTool, &m_startUpgrade, &m_tabConfig};
+    for (CSkinButton* b : all)
+        b->SetParentBackDC(GetBackDC());
     CComboBox* boxes[] = {&m_canChannel, &m_bitRate, &m_adapter, &m_deviceIndex,
                           &m_comPort, &m_system, &m_saveMode, &m_tool};
     for (CComboBox* box : boxes)
@@ -391,6 +401,31 @@ void CPelloranDlg::OnMinimize()
 void CPelloranDlg::OnDrawClient(CDC* dc, int cx, int cy)
 {
     ShellLook::DrawBackground(m_background, dc, cx, cy);
+    // The group boxes are drawn into the background (the controls stay hidden): a child window over the
+    // other controls would paint its whole rectangle over them.
+    static const int kGroups[] = {IDC_GROUP_SOURCE, IDC_GROUP_SYSTEM, IDC_GROUP_TOOL};
+    HFONT font = CRenderManager::GetInstance()->GetFont(2);
+    for (int id : kGroups) {
+        HWND group = ::GetDlgItem(m_hWnd, id);
+        if (!group)
+            continue;
+        CRect rc;
+        ::GetWindowRect(group, &rc);
+        ScreenToClient(&rc);
+        char text[64] = {};
+        ::GetWindowTextA(group, text, sizeof text);
+        CRect frame(rc.left, rc.top + 8, rc.right, rc.bottom);
+        CRenderManager::GetInstance()->DrawRoundRect(dc->m_hDC, &frame, 6, 6, 1, RGB(0x9d, 0xb7, 0xd3));
+        HGDIOBJ old = ::SelectObject(dc->m_hDC, font);
+        SIZE size = {};
+        ::GetTextExtentPoint32A(dc->m_hDC, text, (int)strlen(text), &size);
+        CRect label(rc.left + 8, rc.top, rc.left + 16 + size.cx, rc.top + 17);
+        ::FillRect(dc->m_hDC, &label, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+        ::SetBkMode(dc->m_hDC, TRANSPARENT);
+        ::SetTextColor(dc->m_hDC, RGB(0x1b, 0x3d, 0x66));
+        ::TextOutA(dc->m_hDC, rc.left + 12, rc.top + 1, text, (int)strlen(text));
+        ::SelectObject(dc->m_hDC, old);
+    }
 }
 
 void CPelloranDlg::OnStartStop()

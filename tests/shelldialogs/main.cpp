@@ -11,7 +11,13 @@
 
 #include "dialogdriver.h"
 #include "os/messagesink.h"
+#include "addnewuserdlg.h"
+#include "globalpararecord.h"
+#include "login.h"
+#include "modifyuserpwdlg.h"
+#include "passwordset.h"
 #include "pellorandlg.h"
+#include "resource.h"
 
 static CPelloranApp g_app;
 
@@ -47,6 +53,51 @@ int RunLauncher(const std::string& folder)
     return launcher.InstanceNumber();
 }
 
+// "--show WINDOW FOLDER": opens one window on FOLDER for a screenshot and runs until it is closed (or the
+// process is ended). WINDOW: login, adduser, modify, pageset, launcher.
+int ShowWindowForScreenshot(const std::string& which, const std::string& folder)
+{
+    os::RecordingSink messages;
+    dialogtest::ResetApp(folder);
+    g_app.Settings.Load(g_app.Paths.Program(ShellPaths::kInstallSettings));
+    g_app.UserName = "Admin";
+    g_app.SettleProductTitle();
+    if (which == "login") {
+        CLogin login;
+        return (int)login.DoModal();
+    }
+    if (which == "launcher") {
+        CPelloranDlg launcher;
+        return (int)launcher.DoModal();
+    }
+    GlobalPara().Load(g_app.Paths.Work(ShellPaths::kGlobalPara));
+    CDialog* dlg = nullptr;
+    if (which == "adduser") {
+        dlg = new CAddNewUserDlg();
+        dlg->Create(IDD_ADD_USER);
+    } else if (which == "modify") {
+        dlg = new CModifyUserPWDlg();
+        dlg->Create(IDD_MODIFY_USER);
+    } else if (which == "pageset") {
+        CPasswordSet* set = new CPasswordSet();
+        set->SetPageCount(5);
+        set->Create(IDD_PASSWORD_SET);
+        dlg = set;
+    } else {
+        return 2;
+    }
+    dlg->CenterWindow();
+    dlg->ShowWindow(SW_SHOW);
+    MSG msg;
+    while (::IsWindow(dlg->m_hWnd) && ::GetMessageA(&msg, NULL, 0, 0) > 0) {
+        if (!dlg->PreTranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -54,6 +105,8 @@ int main(int argc, char** argv)
     g_app.SetStartup(::GetModuleHandleA(NULL), (LPSTR) "", SW_SHOWNORMAL);
     if (argc == 3 && strcmp(argv[1], "--launcher") == 0)
         return RunLauncher(argv[2]);
+    if (argc == 4 && strcmp(argv[1], "--show") == 0)
+        return ShowWindowForScreenshot(argv[2], argv[3]);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
