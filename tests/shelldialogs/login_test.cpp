@@ -207,3 +207,65 @@ TEST_F(LoginTest, CancelledStartEndsWithNoFileTouched)
 }
 
 }  // namespace
+
+namespace {
+
+// The start sequence with the installation's login skip: no login dialog, every right, user "Admin", the
+// skip logged, then the launcher; a "Login.bin" whose text ends in a line feed does not skip.
+TEST(StartSequence, LoginSkipFromTheInstallationSettingRunsTheLauncherDirectly)
+{
+    TempFolder folder;
+    os::RecordingSink messages;
+    ResetApp(folder.Path());
+    InstallSettings settings;
+    settings.SetAdminPasswordHash(PasswordHash::MakeText("root-Pw1"));
+    settings.SetLoginSkipHash(PasswordHash::MakeText("SKIPTEXT"));
+    WriteText(folder.File("Pelloran.ini"), settings.Format());
+    WriteText(folder.File("Login.bin"), "SKIPTEXT");
+    bool sawLogin = false;
+    std::string launcherTitle;
+    DialogDriver driver;
+    driver.Add([&] {
+        if (FindTitle("用户登录")) {
+            sawLogin = true;
+            ::PostMessageA(FindTitle("用户登录"), WM_CLOSE, 0, 0);
+            return true;
+        }
+        HWND launcher = FindTitle("Ondaro_0");
+        if (!launcher)
+            return false;
+        launcherTitle = "Ondaro_0";
+        ::PostMessageA(launcher, WM_CLOSE, 0, 0);
+        return true;
+    });
+    App().RunShell(folder.Paths());
+    EXPECT_FALSE(sawLogin);
+    EXPECT_EQ(launcherTitle, "Ondaro_0");
+    EXPECT_EQ(std::string((LPCSTR)App().UserName), "Admin");
+    EXPECT_EQ(App().Rights.TabRightsLow, 0xFFFFFFFFu);
+    EXPECT_EQ(std::string((LPCSTR)App().ProductTitle), "欢迎使用Ondaro");
+    EXPECT_TRUE(Exists(folder.File("MsgLog.csv")));
+    EXPECT_TRUE(Exists(folder.File("lastset.bin")));
+
+    // The launcher was the main window: its end posted the program's quit, which this test does not want.
+    MSG quit;
+    ::PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE);
+
+    // The ninth byte takes part: the text followed by a line feed asks for the login.
+    ResetApp(folder.Path());
+    WriteText(folder.File("Login.bin"), "SKIPTEXT\n");
+    sawLogin = false;
+    DialogDriver second;
+    second.Add([&] {
+        HWND login = FindTitle("用户登录");
+        if (!login)
+            return false;
+        sawLogin = true;
+        ::PostMessageA(login, WM_CLOSE, 0, 0);
+        return true;
+    });
+    App().RunShell(folder.Paths());
+    EXPECT_TRUE(sawLogin);
+}
+
+}  // namespace
