@@ -15,6 +15,7 @@
 #include "globalpararecord.h"
 #include "login.h"
 #include "modifyuserpwdlg.h"
+#include "password.h"
 #include "passwordset.h"
 #include "pellorandlg.h"
 #include "resource.h"
@@ -54,7 +55,7 @@ int RunLauncher(const std::string& folder)
 }
 
 // "--show WINDOW FOLDER": opens one window on FOLDER for a screenshot and runs until it is closed (or the
-// process is ended). WINDOW: login, adduser, modify, pageset, launcher.
+// process is ended). WINDOW: login, adduser, modify, pageset, prompt, launcher.
 int ShowWindowForScreenshot(const std::string& which, const std::string& folder)
 {
     os::RecordingSink messages;
@@ -65,6 +66,11 @@ int ShowWindowForScreenshot(const std::string& which, const std::string& folder)
     if (which == "login") {
         CLogin login;
         return (int)login.DoModal();
+    }
+    if (which == "prompt") {
+        CPassword prompt;
+        prompt.SetPassword("secret", 0);
+        return (int)prompt.DoModal();
     }
     if (which == "launcher") {
         CPelloranDlg launcher;

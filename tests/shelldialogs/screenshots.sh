@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the shell's windows in Chinese and in English, under Xvfb: the login, the add-user and
-# user-management windows, the page-password window and the launcher (on the demo system's folder).
+# user-management windows, the page-password window and prompt (Chinese only, as it is in both
+# languages) and the launcher (on the demo system's folder).
 # Each window is opened alone by the dialog test program ("--show WINDOW FOLDER").
 # usage: tests/shelldialogs/screenshots.sh [OUT_DIR]   (default: <build>/screenshots/shell)
 set -euo pipefail
@@ -40,5 +41,7 @@ shot zh modify '用户信息修改界面'
 shot en modify 'User infomation modification interface'
 shot zh pageset '页面密码设置'
 shot en pageset 'SetPagePassword'
+shot zh prompt ' 密码输入框'
+shot en prompt ' 密码输入框'
 shot zh launcher 'Ondaro_0'
 shot en launcher 'OndaroSystem_0'
