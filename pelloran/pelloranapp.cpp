@@ -1,21 +1,86 @@
 #include "pelloranapp.h"
 
-#include "resource.h"
+#include <objidl.h>
+#include <gdiplus.h>
 
-CPelloranApp theApp;
+#include <cstring>
 
-CPelloranApp::CPelloranApp() {}
+#include "globalpararecord.h"
+#include "instancecounter.h"
+#include "login.h"
+#include "loginskip.h"
+#include "os/system.h"
+#include "pellorandlg.h"
+#include "skinui/rendermanager.h"
+#include "systeminstanceprobe.h"
+
+CPelloranApp& PelloranApp()
+{
+    return *static_cast<CPelloranApp*>(AfxGetApp());
+}
+
+CPelloranApp::CPelloranApp()
+    : GdiplusToken(0), ProductTitle("欢迎使用Ondaro"), TabDisplayCount(0)
+{
+    memset(ToolWindowState, 0, sizeof ToolWindowState);
+    memset(TabDisplayTable, 0, sizeof TabDisplayTable);
+    // Fixed font-table indexes: 2n is normal and 2n + 1 bold of the n-th size.
+    static const int kSizes[] = {12, 13, 15, 16, 18, 20, 25, 30};
+    CRenderManager* render = CRenderManager::GetInstance();
+    for (int size : kSizes) {
+        render->AddFont("微软雅黑", size, FALSE, FALSE, FALSE);
+        render->AddFont("微软雅黑", size, TRUE, FALSE, FALSE);
+    }
+}
 
 BOOL CPelloranApp::InitInstance()
 {
-    CDialog placeholder(IDD_PLACEHOLDER);
-    m_pMainWnd = &placeholder;
-    placeholder.DoModal();
-    // The program ends when its start-up window closes; the framework's message loop never runs.
+    // No ActiveX control is hosted by this framework, so there is no containment to enable.
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&GdiplusToken, &input, NULL);
+    RunShell(ShellPaths::Product(os::ProgramFolder()));
     return FALSE;
 }
 
 int CPelloranApp::ExitInstance()
 {
+    if (GdiplusToken)
+        Gdiplus::GdiplusShutdown(GdiplusToken);
+    GdiplusToken = 0;
     return 0;
+}
+
+void CPelloranApp::SetSkippedLogin()
+{
+    Rights = UserRights::All();
+    UserName = "Admin";
+}
+
+void CPelloranApp::SettleProductTitle()
+{
+    ProductTitle = GlobalPara().English() ? "Ondaro" : "欢迎使用Ondaro";
+}
+
+void CPelloranApp::RunShell(const ShellPaths& paths)
+{
+    Paths = paths;
+    Settings.Load(Paths.Program(ShellPaths::kInstallSettings));
+    if (LoginSkip::Check(Paths.Work(ShellPaths::kLoginBin), Settings)) {
+        GlobalPara().Load(Paths.Work(ShellPaths::kGlobalPara));
+        SetSkippedLogin();
+        LoginSkip::LogSkip(Paths.Work(ShellPaths::kMsgLog));
+    } else {
+        CLogin login;
+        if (login.DoModal() != IDOK)
+            return;  // cancelled: nothing else runs, no file is touched
+    }
+    SettleProductTitle();
+    {
+        SystemInstanceProbe probe;
+        InstanceCounter(Paths.CounterFile).ResetWhenAlone(probe, GlobalPara().English());
+    }
+    CPelloranDlg launcher;
+    m_pMainWnd = &launcher;
+    launcher.DoModal();
+    m_pMainWnd = NULL;
 }

@@ -1,0 +1,453 @@
+#include "pellorandlg.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "aboutdlg.h"
+#include "globalpararecord.h"
+#include "instancecounter.h"
+#include "pelloranapp.h"
+#include "resource.h"
+#include "shelllook.h"
+#include "skinui/imageex.h"
+#include "skinui/rendermanager.h"
+#include "titlenamefile.h"
+
+IMPLEMENT_DYNAMIC(CPelloranDlg, CSkinDialog)
+
+BEGIN_MESSAGE_MAP(CPelloranDlg, CSkinDialog)
+    ON_WM_CLOSE()
+    ON_WM_SYSCOMMAND()
+    ON_WM_CTLCOLOR()
+    ON_WM_SIZE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_QUERYDRAGICON()
+    ON_BN_CLICKED(IDC_BTN_MINIMIZE, &CPelloranDlg::OnMinimize)
+    ON_BN_CLICKED(IDC_START_STOP, &CPelloranDlg::OnStartStop)
+    ON_BN_CLICKED(IDC_ROW_SHOW0, &CPelloranDlg::OnShowDevice1)
+    ON_BN_CLICKED(IDC_SRC_CAN, &CPelloranDlg::OnSourceCan)
+    ON_BN_CLICKED(IDC_SRC_SERIAL, &CPelloranDlg::OnSourceSerial)
+    ON_BN_CLICKED(IDC_SRC_FILE, &CPelloranDlg::OnSourceFile)
+    ON_BN_CLICKED(IDC_ONLY_ONE, &CPelloranDlg::OnOnlyOneDevice)
+    ON_BN_CLICKED(IDC_EN_CRC, &CPelloranDlg::OnEnCrc)
+    ON_BN_CLICKED(IDC_DEVICE_INDEX, &CPelloranDlg::OnNoAction)
+    ON_CBN_SELCHANGE(IDC_SYSTEM, &CPelloranDlg::OnNoAction)
+    ON_BN_CLICKED(IDC_ROW_CHECK0, &CPelloranDlg::OnNoAction)
+    ON_CBN_DROPDOWN(IDC_BIT_RATE, &CPelloranDlg::OnNoAction)
+END_MESSAGE_MAP()
+
+namespace {
+
+const char* const kAdapterTypes[] = {"USBCAN_II", "USBCAN_I", "CANalyst-II", "USBCAN_2E_U", "USBCAN_E_U"};
+
+void Select(CComboBox& box, int index)
+{
+    box.SendMessage(CB_SETCURSEL, (WPARAM)index, 0);
+}
+
+int Selection(CComboBox& box)
+{
+    const int sel = (int)box.SendMessage(CB_GETCURSEL, 0, 0);
+    return sel < 0 ? 0 : sel;
+}
+
+}  // namespace
+
+CPelloranDlg::CPelloranDlg(CWnd* parent)
+    : CSkinDialog(IDD_PELLORAN_DIALOG, parent),
+      m_background(NULL),
+      m_instanceNumber(0),
+      m_source(0),
+      m_crc(false),
+      m_initialised(false),
+      m_replayPath("E:\\snatch.bin")
+{
+    m_size = CSize(800, 530);
+    m_roundCorner = CSize(2, 2);
+    m_icon = ::LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    for (int i = 0; i < kRows; ++i) {
+        m_addressEdits[i] = IDC_ROW_ADDRESS0 + i;
+        m_rowChecks[i] = IDC_ROW_CHECK0 + i;
+        m_showButtons[i] = IDC_ROW_SHOW0 + i;
+        m_deviceRows[i] = NULL;
+    }
+}
+
+CPelloranDlg::~CPelloranDlg()
+{
+    ShellLook::ReleasePicture(m_background);
+}
+
+void CPelloranDlg::DoDataExchange(CDataExchange* dx)
+{
+    CSkinDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_SRC_CAN, m_radioCan);
+    DDX_Control(dx, IDC_SRC_SERIAL, m_radioSerial);
+    DDX_Control(dx, IDC_SRC_FILE, m_radioFile);
+    DDX_Control(dx, IDC_ONLY_ONE, m_onlyOne);
+    DDX_Control(dx, IDC_EN_CRC, m_enCrc);
+    DDX_Control(dx, IDC_START_STOP, m_startButton);
+    DDX_Control(dx, IDC_ROW_SHOW0, m_enterButton);
+    DDX_Control(dx, IDC_BROWSE, m_browse);
+    DDX_Control(dx, IDC_START_TOOL, m_startTool);
+    DDX_Control(dx, IDC_START_UPGRADE, m_startUpgrade);
+    DDX_Control(dx, IDC_TAB_CONFIG, m_tabConfig);
+    DDX_Control(dx, IDC_CAN_CHANNEL, m_canChannel);
+    DDX_Control(dx, IDC_BIT_RATE, m_bitRate);
+    DDX_Control(dx, IDC_ADAPTER, m_adapter);
+    DDX_Control(dx, IDC_DEVICE_INDEX, m_deviceIndex);
+    DDX_Control(dx, IDC_COM_PORT, m_comPort);
+    DDX_Control(dx, IDC_SYSTEM, m_system);
+    DDX_Control(dx, IDC_SAVE_MODE, m_saveMode);
+    DDX_Control(dx, IDC_TOOL, m_tool);
+}
+
+BOOL CPelloranDlg::OnInitDialog()
+{
+    CSkinDialog::OnInitDialog();
+    HMENU sysMenu = ::GetSystemMenu(m_hWnd, FALSE);
+    if (sysMenu) {
+        CString about;
+        about.LoadString(IDS_ABOUTBOX);
+        ::AppendMenuA(sysMenu, MF_SEPARATOR, 0, NULL);
+        ::AppendMenuA(sysMenu, MF_STRING, IDM_ABOUTBOX, about);
+    }
+    SetIcon(m_icon, TRUE);
+    SetIcon(m_icon, FALSE);
+
+    CPelloranApp& app = PelloranApp();
+    GlobalPara().Load(app.Paths.Work(ShellPaths::kGlobalPara));
+    const bool english = GlobalPara().English();
+
+    m_instanceNumber = InstanceCounter(app.Paths.CounterFile).TakeInstanceNumber(m_probe);
+    SetWindowText(InstanceCounter::LauncherTitle(m_instanceNumber, english).c_str());
+
+    SkinControls(english);
+
+    TitleNameFile titles;
+    if (titles.Load(app.Paths.Work(ShellPaths::kTitleName))) {
+        app.ProductTitle = titles.Welcome().c_str();
+        if (titles.HasDeviceTitle())
+            m_deviceTitle = titles.DeviceTitle().c_str();
+    }
+    SetDlgItemText(IDC_WELCOME, app.ProductTitle);
+
+    static const int kGroups[] = {IDC_GROUP_SOURCE, IDC_GROUP_SYSTEM, IDC_GROUP_TOOL};
+    for (int id : kGroups)
+        ::ShowWindow(::GetDlgItem(m_hWnd, id), SW_HIDE);
+    CreateHiddenRows();
+    m_systems.Load(app.Paths.Work(ShellPaths::kServerConfig), english);
+    FillLists(english);
+    m_lastSet = LastSetRecord();
+    m_lastSet.Load(app.Paths.Work(ShellPaths::kLastSet));
+    ApplyLastSet();
+
+    SetDlgItemText(IDC_REPLAY_PATH, m_replayPath);
+    m_initialised = true;
+
+    const bool admin = app.UserName == "Admin";
+    m_tabConfig.ShowWindow(admin ? SW_SHOW : SW_HIDE);
+    if (admin)
+        m_tabConfig.SetWindowText(english ? "SETTABINFO" : "设置TAB显示");
+    CRect client;
+    GetClientRect(&client);
+    m_caption.Layout(client.Width(), 30);
+    if (app.Rights.HidesConfiguration())
+        DisableConfiguration();
+    if (english) {
+        ApplyEnglishTexts();
+        Invalidate();
+    }
+    if (GlobalPara().LauncherButtonsDisabled()) {
+        static const int kIds[] = {IDC_START_TOOL, IDC_BROWSE, IDC_TAB_CONFIG};
+        for (int id : kIds)
+            ::EnableWindow(::GetDlgItem(m_hWnd, id), FALSE);
+    }
+    // The refresh timer (6) and entering the system at start come with the data sources.
+    return TRUE;
+}
+
+void CPelloranDlg::SkinControls(bool english)
+{
+    // The background is a file of res\page-bk like the other windows' (not a resource of the program).
+    m_background = ShellLook::LoadPicture("res\\page-bk\\BK-main.jpg");
+    m_caption.Create(this, GetBackDC());
+    CSkinButton* radios[] = {&m_radioCan, &m_radioSerial, &m_radioFile};
+    for (CSkinButton* r : radios) {
+        r->SetButtonType(CSkinButton::TypeRadio);
+        r->SetCheckImage("res\\Button\\radiobtn_normal.png", "res\\Button\\radiobtn_highlight.png",
+                         "res\\Button\\radiobtn_tick_normal.png", "res\\Button\\radiobtn_tick_highlight.png");
+        r->SetSize(50, 15);
+    }
+    CSkinButton* checks[] = {&m_onlyOne, &m_enCrc};
+    for (CSkinButton* c : checks) {
+        c->SetButtonType(CSkinButton::TypeCheck);
+        c->SetCheckImage("res\\Button\\checkbox_normal.png", "res\\Button\\checkbox_hightlight.png",
+                         "res\\Button\\checkbox_tick_normal.png", "res\\Button\\checkbox_tick_highlight.png");
+    }
+    m_onlyOne.SetSize(110, 15);
+    m_enCrc.SetSize(80, 15);
+    const std::string start = "res\\Button\\startbutton_normal.png";
+    const std::string startHot = "res\\Button\\startbutton_highlight.png";
+    const std::string enter = "res\\Button\\entersysbutton_normal.png";
+    const std::string enterHot = "res\\Button\\entersysbutton_highlight.png";
+    auto lang = [english](const std::string& p) { return english ? ShellLook::EnglishName(p) : p; };
+    m_startButton.SetBackImage(lang(start).c_str(), lang(startHot).c_str(), lang(start).c_str(),
+                               lang(startHot).c_str());
+    m_startButton.SetSize(130, 130);
+    m_enterButton.SetBackImage(lang(enter).c_str(), lang(enterHot).c_str(), lang(enter).c_str(),
+                               lang(enterHot).c_str());
+    m_enterButton.SetSize(280, 80);
+    HFONT font = CRenderManager::GetInstance()->GetFont(2);
+    CSkinButton* plain[] = {&m_browse, &m_startTool, &m_startUpgrade, &m_tabConfig};
+    for (CSkinButton* b : plain) {
+        b->SetBackImage("res\\Button\\login_btn_normal.png", "res\\Button\\login_btn_highlight.png",
+                        "res\\Button\\login_btn_down.png", "res\\Button\\login_btn_focus.png");
+        b->SetFont(font);
+    }
+    CSkinButton* all[] = {&m_radioCan, &m_radioSerial, &m_radioFile, &m_onlyOne, &m_enCrc, &m_startButton,
+                          &m_enterButton, &m_browse, &m_startTool, &m_startUpgrade, &m_tabConfig};
+    for (CSkinButton* b : all)
+        b->SetParentBackDC(GetBackDC());
+    CComboBox* boxes[] = {&m_canChannel, &m_bitRate, &m_adapter, &m_deviceIndex,
+                          &m_comPort, &m_system, &m_saveMode, &m_tool};
+    for (CComboBox* box : boxes)
+        box->SendMessage(WM_SETFONT, (WPARAM)font, TRUE);
+    m_welcomeFont.CreateFont(25, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "微软雅黑");
+    GetDlgItem(IDC_WELCOME)->SendMessage(WM_SETFONT, (WPARAM)(HFONT)m_welcomeFont, TRUE);
+}
+
+void CPelloranDlg::CreateHiddenRows()
+{
+    // Only row 0 has visible controls; rows 1 to 29 exist hidden for the device rows.
+    HINSTANCE inst = AfxGetInstanceHandle();
+    for (int i = 1; i < kRows; ++i) {
+        ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 40, 20, m_hWnd,
+                          (HMENU)(INT_PTR)m_addressEdits[i], inst, NULL);
+        ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | BS_PUSHBUTTON, 0, 0, 40, 20, m_hWnd,
+                          (HMENU)(INT_PTR)m_showButtons[i], inst, NULL);
+    }
+    for (int i = 0; i < kRows; ++i)
+        ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | BS_AUTOCHECKBOX, 0, 0, 15, 15, m_hWnd,
+                          (HMENU)(INT_PTR)m_rowChecks[i], inst, NULL);
+}
+
+void CPelloranDlg::FillLists(bool english)
+{
+    static const char* const kBitRates[] = {"1000kbps", "800kbps", "500kbps", "250kbps", "125kbps",
+                                            "100kbps",  "50kbps",  "20kbps",  "10kbps",  "5kbps"};
+    m_canChannel.AddString("CAN1");
+    m_canChannel.AddString("CAN2");
+    for (const char* rate : kBitRates)
+        m_bitRate.AddString(rate);
+    for (int i = 1; i <= 12; ++i) {
+        char port[8];
+        snprintf(port, sizeof port, "COM%d", i);
+        m_comPort.AddString(port);
+    }
+    for (int i = 0; i < m_systems.Count(); ++i)
+        m_system.AddString(m_systems.At(i).Name.c_str());
+    for (const char* type : kAdapterTypes)
+        m_adapter.AddString(type);
+    static const char* const kToolsZh[] = {"升级工具", "RTDS工具", "报文转发工具"};
+    static const char* const kToolsEn[] = {"Upgrade Tool", "RTDS Tool", "Msg Trans Tool"};
+    for (int i = 0; i < 3; ++i)
+        m_tool.AddString(english ? kToolsEn[i] : kToolsZh[i]);
+    Select(m_tool, 0);
+    for (int i = 0; i < 8; ++i) {
+        char text[4];
+        snprintf(text, sizeof text, "%d", i);
+        m_deviceIndex.AddString(text);
+    }
+    static const char* const kModesZh[] = {"通用txt", "Feyn2", "Halvern", "通用xls", "通用csv"};
+    static const char* const kModesEn[] = {"COM", "FN2", "HN", "COMxls", "COMcsv"};
+    for (int i = 0; i < 5; ++i)
+        m_saveMode.AddString(english ? kModesEn[i] : kModesZh[i]);
+}
+
+void CPelloranDlg::ApplyLastSet()
+{
+    Select(m_saveMode, m_lastSet.SaveMode);
+    if (m_lastSet.SaveModeFixed)
+        m_saveMode.EnableWindow(FALSE);
+    Select(m_deviceIndex, m_lastSet.DeviceIndex);
+    Select(m_adapter, m_lastSet.AdapterType);
+    Select(m_bitRate, m_lastSet.BitRate);
+    m_source = m_lastSet.Source;
+    CheckRadioButton(IDC_SRC_CAN, IDC_SRC_FILE, IDC_SRC_CAN + (m_source <= 2 ? m_source : 0));
+    // The COM list keeps the resource's entries and starts at its first one.
+    Select(m_comPort, 0);
+    Select(m_canChannel, m_lastSet.CanChannelSelection());
+    Select(m_system, m_lastSet.SystemIndex);
+    CheckDlgButton(IDC_ONLY_ONE, m_lastSet.OnlyOneDevice ? BST_CHECKED : BST_UNCHECKED);
+    m_crc = m_lastSet.EnCrc != 0;
+    CheckDlgButton(IDC_EN_CRC, m_crc ? BST_CHECKED : BST_UNCHECKED);
+    for (int i = 0; i < kRows; ++i) {
+        CheckDlgButton(m_rowChecks[i], BST_CHECKED);
+        SetDlgItemText(m_addressEdits[i], m_lastSet.AddressText(i).c_str());
+    }
+    char cycle[16];
+    snprintf(cycle, sizeof cycle, "%u", (unsigned)m_lastSet.SaveCycleMs);
+    SetDlgItemText(IDC_SAVE_CYCLE, cycle);
+}
+
+void CPelloranDlg::DisableConfiguration()
+{
+    static const int kIds[] = {IDC_SRC_CAN, IDC_SRC_SERIAL, IDC_SRC_FILE, IDC_CAN_CHANNEL, IDC_COM_PORT,
+                               IDC_REPLAY_PATH, IDC_ADAPTER, IDC_BIT_RATE, IDC_DEVICE_INDEX, IDC_BROWSE,
+                               IDC_START_STOP, IDC_SYSTEM, IDC_ROW_ADDRESS0, IDC_ONLY_ONE, IDC_EN_CRC,
+                               IDC_SAVE_MODE, IDC_SAVE_CYCLE, IDC_TOOL, IDC_START_TOOL};
+    for (int id : kIds)
+        ::EnableWindow(::GetDlgItem(m_hWnd, id), FALSE);
+}
+
+void CPelloranDlg::ApplyEnglishTexts()
+{
+    static const struct { int id; const char* text; } kTexts[] = {
+        {IDC_GROUP_SOURCE, "DATASOURCE"}, {IDC_GROUP_SYSTEM, "SYSTEMCONFIG"}, {IDC_GROUP_TOOL, "TOOLCONFIG"},
+        {IDC_SRC_SERIAL, "COM"},          {IDC_SRC_FILE, "FILE"},             {IDC_BROWSE, "BRO"},
+        {IDC_LBL_SYSTEM, "SYSSEL"},       {IDC_LBL_ADDRESS, "ADDR"},          {IDC_LBL_SAVE_CYCLE, "SAVECYCLE"},
+        {IDC_LBL_SAVE_MODE, "SAVEMODE"},  {IDC_ONLY_ONE, "ONLY_ONE_DEV"},     {IDC_LBL_ADAPTER, "CANTYPE"},
+        {IDC_LBL_BAUD, "BAUD"},           {IDC_LBL_INDEX, "INDEXNO"},         {IDC_LBL_TOOL, "TOOLCHECK"},
+        {IDC_START_TOOL, "Start Tool"},
+    };
+    for (const auto& t : kTexts)
+        SetDlgItemText(t.id, t.text);
+}
+
+void CPelloranDlg::FillLastSetFromControls()
+{
+    m_lastSet.Source = (uint8_t)m_source;
+    m_lastSet.ComPortIndex = (uint8_t)Selection(m_comPort);
+    m_lastSet.SystemIndex = (uint8_t)Selection(m_system);
+    m_lastSet.CanChannel = (uint8_t)Selection(m_canChannel);
+    m_lastSet.EnCrc = m_crc ? 1 : 0;
+    m_lastSet.SaveMode = (uint8_t)Selection(m_saveMode);
+    m_lastSet.BitRate = (uint8_t)Selection(m_bitRate);
+    m_lastSet.DeviceIndex = (uint8_t)Selection(m_deviceIndex);
+    m_lastSet.AdapterType = (uint8_t)Selection(m_adapter);
+    CString address;
+    GetDlgItemText(IDC_ROW_ADDRESS0, address);
+    m_lastSet.SetAddressFromText(address);
+}
+
+void CPelloranDlg::OnClose()
+{
+    CPelloranApp& app = PelloranApp();
+    InstanceCounter(app.Paths.CounterFile).ReleaseInstanceNumber();
+    FillLastSetFromControls();
+    // Read and written in the same (working) folder, through a temporary file.
+    m_lastSet.SaveKeepingToolBytes(app.Paths.Work(ShellPaths::kLastSet));
+    // Stopping the sources and closing the device and tool windows come with the data sources.
+    EndDialog(IDCANCEL);
+}
+
+void CPelloranDlg::OnOK()
+{
+    ShowWindow(SW_MINIMIZE);
+}
+
+void CPelloranDlg::OnCancel()
+{
+    OnClose();
+}
+
+void CPelloranDlg::OnSysCommand(UINT id, LPARAM lParam)
+{
+    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about;
+        about.DoModal();
+        return;
+    }
+    CSkinDialog::OnSysCommand(id, lParam);
+}
+
+HBRUSH CPelloranDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    if (ctlColor == CTLCOLOR_STATIC && wnd) {
+        const bool welcome = wnd->GetDlgCtrlID() == IDC_WELCOME;
+        const bool edit = (wnd->GetStyle() & ES_READONLY) != 0 || !wnd->IsWindowEnabled();
+        if (welcome || !edit)
+            return ShellLook::TransparentStatic(GetBackDC(), this, dc, wnd,
+                                                welcome ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    }
+    return (HBRUSH)Default();
+}
+
+void CPelloranDlg::OnSize(UINT type, int cx, int cy)
+{
+    CSkinDialog::OnSize(type, cx, cy);
+    if (m_initialised)
+        m_caption.Layout(cx, 30);
+}
+
+void CPelloranDlg::OnLButtonDown(UINT flags, CPoint point)
+{
+    PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+    CSkinDialog::OnLButtonDown(flags, point);
+}
+
+HCURSOR CPelloranDlg::OnQueryDragIcon()
+{
+    return (HCURSOR)m_icon;
+}
+
+void CPelloranDlg::OnMinimize()
+{
+    ShowWindow(SW_MINIMIZE);
+}
+
+void CPelloranDlg::OnDrawClient(CDC* dc, int cx, int cy)
+{
+    ShellLook::DrawBackground(m_background, dc, cx, cy);
+    // The group boxes are drawn into the background (the controls stay hidden): a child window over the
+    // other controls would paint its whole rectangle over them.
+    static const int kGroups[] = {IDC_GROUP_SOURCE, IDC_GROUP_SYSTEM, IDC_GROUP_TOOL};
+    HFONT font = CRenderManager::GetInstance()->GetFont(2);
+    for (int id : kGroups) {
+        HWND group = ::GetDlgItem(m_hWnd, id);
+        if (!group)
+            continue;
+        CRect rc;
+        ::GetWindowRect(group, &rc);
+        ScreenToClient(&rc);
+        char text[64] = {};
+        ::GetWindowTextA(group, text, sizeof text);
+        CRect frame(rc.left, rc.top + 8, rc.right, rc.bottom);
+        CRenderManager::GetInstance()->DrawRoundRect(dc->m_hDC, &frame, 6, 6, 1, RGB(0x9d, 0xb7, 0xd3));
+        HGDIOBJ old = ::SelectObject(dc->m_hDC, font);
+        SIZE size = {};
+        ::GetTextExtentPoint32A(dc->m_hDC, text, (int)strlen(text), &size);
+        CRect label(rc.left + 8, rc.top, rc.left + 16 + size.cx, rc.top + 17);
+        ::FillRect(dc->m_hDC, &label, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+        ::SetBkMode(dc->m_hDC, TRANSPARENT);
+        ::SetTextColor(dc->m_hDC, RGB(0x1b, 0x3d, 0x66));
+        ::TextOutA(dc->m_hDC, rc.left + 12, rc.top + 1, text, (int)strlen(text));
+        ::SelectObject(dc->m_hDC, old);
+    }
+}
+
+void CPelloranDlg::OnStartStop()
+{
+    // Starting and stopping the CAN, serial or replay source comes with the data sources.
+}
+
+void CPelloranDlg::OnShowDevice1()
+{
+    // Entering the system (the device window of row 0) comes with the data sources and the device window.
+}
+
+void CPelloranDlg::OnSourceCan() { m_source = 0; }
+void CPelloranDlg::OnSourceSerial() { m_source = 1; }
+void CPelloranDlg::OnSourceFile() { m_source = 2; }
+
+void CPelloranDlg::OnOnlyOneDevice()
+{
+    m_lastSet.OnlyOneDevice = IsDlgButtonChecked(IDC_ONLY_ONE) == BST_CHECKED ? 1 : 0;
+}
+
+void CPelloranDlg::OnEnCrc()
+{
+    m_crc = IsDlgButtonChecked(IDC_EN_CRC) == BST_CHECKED;
+}
