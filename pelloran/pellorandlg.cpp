@@ -8,6 +8,7 @@
 #include "instancecounter.h"
 #include "pelloranapp.h"
 #include "resource.h"
+#include "serialportlist.h"
 #include "shelllook.h"
 #include "skinui/imageex.h"
 #include "skinui/rendermanager.h"
@@ -34,7 +35,11 @@ BEGIN_MESSAGE_MAP(CPelloranDlg, CSkinDialog)
     ON_CBN_SELCHANGE(IDC_SYSTEM, &CPelloranDlg::OnNoAction)
     ON_BN_CLICKED(IDC_ROW_CHECK0, &CPelloranDlg::OnNoAction)
     ON_CBN_DROPDOWN(IDC_BIT_RATE, &CPelloranDlg::OnNoAction)
+    ON_WM_TIMER()
+    ON_MESSAGE(DEVICE_REFRESH_MESSAGE, &CPelloranDlg::OnDeviceRefresh)
 END_MESSAGE_MAP()
+
+DeviceRowFactory CPelloranDlg::s_rowFactory = NULL;
 
 namespace {
 
@@ -60,7 +65,10 @@ CPelloranDlg::CPelloranDlg(CWnd* parent)
       m_source(0),
       m_crc(false),
       m_initialised(false),
-      m_replayPath("E:\\snatch.bin")
+      m_replayPath("E:\\snatch.bin"),
+      m_can(m_road.Ring),
+      m_serial(m_port, m_road.Ring),
+      m_running(false)
 {
     m_size = CSize(800, 530);
     m_roundCorner = CSize(2, 2);
@@ -69,7 +77,6 @@ CPelloranDlg::CPelloranDlg(CWnd* parent)
         m_addressEdits[i] = IDC_ROW_ADDRESS0 + i;
         m_rowChecks[i] = IDC_ROW_CHECK0 + i;
         m_showButtons[i] = IDC_ROW_SHOW0 + i;
-        m_deviceRows[i] = NULL;
     }
 }
 
@@ -163,7 +170,11 @@ BOOL CPelloranDlg::OnInitDialog()
         for (int id : kIds)
             ::EnableWindow(::GetDlgItem(m_hWnd, id), FALSE);
     }
-    // The refresh timer (6) and entering the system at start come with the data sources.
+    m_road.SetHost(this);
+    m_road.Ring.Reset();
+    m_road.Rows.SetOnlyOneDevice(m_lastSet.OnlyOneDevice != 0);
+    m_can.SetForwardSwitch(&m_forward);
+    SetTimer(kRefreshTimer, 100, NULL);
     return TRUE;
 }
 
@@ -241,11 +252,8 @@ void CPelloranDlg::FillLists(bool english)
     m_canChannel.AddString("CAN2");
     for (const char* rate : kBitRates)
         m_bitRate.AddString(rate);
-    for (int i = 1; i <= 12; ++i) {
-        char port[8];
-        snprintf(port, sizeof port, "COM%d", i);
-        m_comPort.AddString(port);
-    }
+    for (const std::string& port : SerialPortList::Entries())
+        m_comPort.AddString(port.c_str());
     for (int i = 0; i < m_systems.Count(); ++i)
         m_system.AddString(m_systems.At(i).Name.c_str());
     for (const char* type : kAdapterTypes)
@@ -339,7 +347,10 @@ void CPelloranDlg::OnClose()
     FillLastSetFromControls();
     // Read and written in the same (working) folder, through a temporary file.
     m_lastSet.SaveKeepingToolBytes(app.Paths.Work(ShellPaths::kLastSet));
-    // Stopping the sources and closing the device and tool windows come with the data sources.
+    KillTimer(kRefreshTimer);
+    StopSource();
+    m_can.Stop(CCanAdapterSource::STOP_LAUNCHER_CLOSE);
+    m_road.CloseAllRows();
     EndDialog(IDCANCEL);
 }
 
@@ -430,12 +441,155 @@ void CPelloranDlg::OnDrawClient(CDC* dc, int cx, int cy)
 
 void CPelloranDlg::OnStartStop()
 {
-    // Starting and stopping the CAN, serial or replay source comes with the data sources.
+    if (m_running)
+        StopSource();
+    else
+        StartSource();
+}
+
+bool CPelloranDlg::StartSource()
+{
+    // Replay files run through their own dispatch thread, which comes later; only CAN and serial start here.
+    if (m_source == SOURCE_CAN) {
+        AdapterConfig config;
+        config.SetAdapterSelection(Selection(m_adapter));
+        config.DeviceIndex = (uint8_t)Selection(m_deviceIndex);
+        config.SetBaudSelection(Selection(m_bitRate));
+        m_can.SetErrorLogPath(PelloranApp().Paths.Work("errinfo.txt"));
+        if (!m_can.Start(Selection(m_canChannel), config))
+            return false;
+    } else if (m_source == SOURCE_SERIAL) {
+        CString entry;
+        m_comPort.GetWindowText(entry);
+        m_serial.SetCrc(m_crc);
+        if (!m_serial.Start(entry))
+            return false;
+        SetTimer(kScanTimer, 1, NULL);
+    } else {
+        return false;
+    }
+    m_road.SetSource(m_source);
+    SetTimer(kPumpTimer, 1, NULL);
+    CString cycle;
+    GetDlgItemText(IDC_SAVE_CYCLE, cycle);
+    const uint32_t period = CFrameRoad::RecordTickPeriod((uint32_t)strtoul(cycle, NULL, 10));
+    if (period)
+        SetTimer(kRecordTimer, period, NULL);
+    if (m_source == SOURCE_CAN)
+        m_send.Start(&m_can);
+    else
+        m_send.Start(&m_serial);
+    m_running = true;
+    return true;
+}
+
+void CPelloranDlg::StopSource()
+{
+    if (!m_running)
+        return;
+    // The send thread first: it calls into the source being closed.
+    m_send.Stop();
+    KillTimer(kPumpTimer);
+    KillTimer(kRecordTimer);
+    if (m_road.Source() == SOURCE_CAN) {
+        m_can.Stop();
+    } else {
+        KillTimer(kScanTimer);
+        m_serial.Stop();
+    }
+    m_road.CloseAllRows();
+    for (int i = 0; i < kRows; ++i) {
+        ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[i]), TRUE);
+        ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[i]), TRUE);
+    }
+    m_running = false;
+}
+
+void CPelloranDlg::OnTimer(UINT_PTR id)
+{
+    switch (id) {
+    case kPumpTimer:
+        KillTimer(kPumpTimer);
+        m_road.PumpTick();
+        if (m_running)
+            SetTimer(kPumpTimer, 1, NULL);
+        break;
+    case kScanTimer:
+        KillTimer(kScanTimer);
+        m_serial.ScanTick();
+        if (m_running)
+            SetTimer(kScanTimer, 1, NULL);
+        break;
+    case kRecordTimer:
+        m_road.RecordTick();
+        break;
+    default:
+        // Timer 6 serves the upgrade tool, which comes later.
+        break;
+    }
+}
+
+LRESULT CPelloranDlg::OnDeviceRefresh(WPARAM row, LPARAM mode)
+{
+    m_road.RefreshRow((int)row, (uint32_t)mode);
+    return 0;
+}
+
+bool CPelloranDlg::DeviceWindowExists()
+{
+    // Rows made by the factory that are not windows (the tests') always exist.
+    for (int i = 0; i < kRows; ++i) {
+        if (!m_road.Rows.Row(i))
+            continue;
+        CString address;
+        GetDlgItemText(m_addressEdits[i], address);
+        const std::string title =
+            CDeviceRows::DeviceWindowTitle(CDeviceRows::AddressFromText(address), m_instanceNumber);
+        if (::FindWindowA(NULL, title.c_str()))
+            return true;
+    }
+    return s_rowFactory != NULL;
+}
+
+void CPelloranDlg::OnRowReleased(int row)
+{
+    if (row < 0 || row >= kRows)
+        return;
+    ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[row]), TRUE);
+    ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[row]), TRUE);
+}
+
+void CPelloranDlg::RequestRefresh(int row)
+{
+    SendMessage(DEVICE_REFRESH_MESSAGE, (WPARAM)row, 2);
+}
+
+void CPelloranDlg::OnReplayEnded()
+{
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_START_STOP), TRUE);
 }
 
 void CPelloranDlg::OnShowDevice1()
 {
-    // Entering the system (the device window of row 0) comes with the data sources and the device window.
+    OpenDeviceWindow(0);
+}
+
+void CPelloranDlg::OpenDeviceWindow(int row)
+{
+    if (row < 0 || row >= kRows || m_road.Rows.Row(row))
+        return;
+    CString text;
+    GetDlgItemText(m_addressEdits[row], text);
+    const uint8_t address = CDeviceRows::AddressFromText(text);
+    const std::string title = CDeviceRows::DeviceWindowTitle(address, m_instanceNumber);
+    // Without a device window (none in the program yet) entering a system does nothing.
+    CVSystem* window = s_rowFactory ? s_rowFactory(*this, row, address, title) : NULL;
+    if (!window)
+        return;
+    window->SetAddress(address);
+    m_road.AttachWindow(row, window);
+    ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[row]), FALSE);
+    ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[row]), FALSE);
 }
 
 void CPelloranDlg::OnSourceCan() { m_source = 0; }
