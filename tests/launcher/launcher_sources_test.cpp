@@ -1,0 +1,142 @@
+// The launcher window runs the CAN source: entering the system makes row 0 through the row factory, the
+// start button opens the stand-in adapter against devsim, frames reach the row by its address in order,
+// and the stop ends the receive and send threads, closes the adapter and closes the row.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "commonfunc.h"
+#include "dialogdriver.h"
+#include "os/messagesink.h"
+#include "pellorandlg.h"
+#include "resource.h"
+#include "shelltest.h"
+#include "sourcestest.h"
+#include "tests/vbus/vbusclient.h"
+
+using namespace dialogtest;
+
+namespace {
+
+sourcestest::CRecordingSystem* g_row = nullptr;
+int g_rowDeleted = 0;
+int g_factoryCalls = 0;
+uint8_t g_factoryAddress = 0;
+std::string g_factoryTitle;
+
+CVSystem* MakeRecordingRow(CPelloranDlg&, int row, uint8_t address, const std::string& title)
+{
+    g_factoryCalls++;
+    g_factoryAddress = address;
+    g_factoryTitle = title;
+    if (row != 0)
+        return nullptr;
+    g_row = new sourcestest::CRecordingSystem();
+    g_rowDeleted = 0;
+    g_row->DeletedFlag = &g_rowDeleted;
+    return g_row;
+}
+
+std::string DevsimLog()
+{
+    const char* path = getenv("VBUS_LOG");
+    return path ? sourcestest::ReadText(std::string("Z:") + path) : std::string();
+}
+
+class LauncherSources : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetApp(m_folder.Path());
+        App().UserName = "Admin";
+        shelltest::WriteText(m_folder.File("ServerConfig.txt"), "Systems\\A\\Main.txt:Pack A\n");
+        CPelloranDlg::SetDeviceRowFactory(&MakeRecordingRow);
+    }
+    void TearDown() override { CPelloranDlg::SetDeviceRowFactory(nullptr); }
+
+    shelltest::TempFolder m_folder;
+    os::RecordingSink m_messages;
+    DevsimLine m_devsim;
+};
+
+TEST_F(LauncherSources, StartCanFramesReachTheRowByAddressStopEndsThreadsAndClosesAdapter)
+{
+    ASSERT_EQ("ok", m_devsim.Command("mark launcher"));
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    bool started = false, receiveRan = false, sendRan = false;
+    bool threadsAfterStop = true, runningAfterStop = true;
+    std::vector<long long> numbers;
+    size_t otherFrames = 0;
+    driver.Add([&] {
+        if (!launcher.m_hWnd || !::IsWindowVisible(launcher.m_hWnd))
+            return false;
+        HWND dlg = launcher.m_hWnd;
+        SetText(dlg, IDC_ROW_ADDRESS0, "0x21");
+        ::SendDlgItemMessageA(dlg, IDC_ADAPTER, CB_SETCURSEL, 0, 0);   // USBCAN_II
+        ::SendDlgItemMessageA(dlg, IDC_BIT_RATE, CB_SETCURSEL, 2, 0);  // 500 kbit/s
+        ::SendDlgItemMessageA(dlg, IDC_CAN_CHANNEL, CB_SETCURSEL, 0, 0);
+        Click(dlg, IDC_SRC_CAN);
+        Click(dlg, IDC_ROW_SHOW0);
+        Click(dlg, IDC_START_STOP);
+        started = launcher.Running();
+        receiveRan = launcher.Can().ReceiveThreadRunning();
+        sendRan = launcher.SendThread().IsRunning();
+        return true;
+    });
+    driver.Add([&] {
+        if (!started || !g_row)
+            return true;
+        EXPECT_EQ("ok", m_devsim.Command("burst CAN1 3 id 0x18FF0022"));  // another address: no row
+        EXPECT_EQ("ok", m_devsim.Command("burst CAN1 20 id 0x18FF0021"));
+        return true;
+    });
+    DWORD waitStart = 0;
+    driver.Add([&] {
+        if (!waitStart)
+            waitStart = GetTickCount();
+        // Timer 1 of the launcher drains the row; wait for the frames (at most 10 s).
+        if (g_row && g_row->Frames.size() < 20 && GetTickCount() - waitStart < 10000)
+            return false;
+        if (g_row) {
+            for (const CanFrame& f : g_row->Frames) {
+                if (GetRecvFrameId(f) == 0x18FF0021u)
+                    numbers.push_back(sourcestest::NumberOf(f));
+                else
+                    otherFrames++;
+            }
+        }
+        Click(launcher.m_hWnd, IDC_START_STOP);
+        runningAfterStop = launcher.Running() || launcher.Can().IsRunning();
+        threadsAfterStop = launcher.Can().ReceiveThreadRunning() || launcher.SendThread().IsRunning();
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+
+    EXPECT_EQ(1, g_factoryCalls);
+    EXPECT_EQ(0x21, g_factoryAddress);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(receiveRan);
+    EXPECT_TRUE(sendRan);
+    ASSERT_EQ(20u, numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ((long long)i, numbers[i]) << i;
+    EXPECT_EQ(0u, otherFrames);
+    EXPECT_FALSE(runningAfterStop);
+    EXPECT_FALSE(threadsAfterStop);
+    EXPECT_EQ(1, g_rowDeleted);  // the stop closed the row
+    const std::string log = DevsimLog();
+    const size_t mark = log.rfind("EV mark launcher\n");
+    ASSERT_NE(std::string::npos, mark);
+    EXPECT_NE(std::string::npos, log.find("CAN1 started at 500 kbit/s", mark));
+    EXPECT_NE(std::string::npos, log.find("closed", mark));
+    for (const auto& m : m_messages.Messages())
+        ADD_FAILURE() << "message box: " << m.text;
+}
+
+}  // namespace
