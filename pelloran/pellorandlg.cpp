@@ -35,6 +35,7 @@ BEGIN_MESSAGE_MAP(CPelloranDlg, CSkinDialog)
     ON_CBN_SELCHANGE(IDC_SYSTEM, &CPelloranDlg::OnNoAction)
     ON_BN_CLICKED(IDC_ROW_CHECK0, &CPelloranDlg::OnNoAction)
     ON_CBN_DROPDOWN(IDC_BIT_RATE, &CPelloranDlg::OnNoAction)
+    ON_BN_CLICKED(IDC_START_TOOL, &CPelloranDlg::OnStartTool)
     ON_WM_TIMER()
     ON_MESSAGE(DEVICE_REFRESH_MESSAGE, &CPelloranDlg::OnDeviceRefresh)
 END_MESSAGE_MAP()
@@ -68,7 +69,9 @@ CPelloranDlg::CPelloranDlg(CWnd* parent)
       m_replayPath("E:\\snatch.bin"),
       m_can(m_road.Ring),
       m_serial(m_port, m_road.Ring),
-      m_running(false)
+      m_running(false),
+      m_forwardWindow(NULL),
+      m_toolRunning(false)
 {
     m_size = CSize(800, 530);
     m_roundCorner = CSize(2, 2);
@@ -348,6 +351,7 @@ void CPelloranDlg::OnClose()
     // Read and written in the same (working) folder, through a temporary file.
     m_lastSet.SaveKeepingToolBytes(app.Paths.Work(ShellPaths::kLastSet));
     KillTimer(kRefreshTimer);
+    StopForwardTool();
     StopSource();
     m_can.Stop(CCanAdapterSource::STOP_LAUNCHER_CLOSE);
     m_road.CloseAllRows();
@@ -503,6 +507,49 @@ void CPelloranDlg::StopSource()
         ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[i]), TRUE);
     }
     m_running = false;
+}
+
+void CPelloranDlg::OnStartTool()
+{
+    // Only the forwarding tool (2) exists so far; the upgrade and flash-history tools come with their
+    // windows.
+    if (m_toolRunning) {
+        StopForwardTool();
+        return;
+    }
+    if (Selection(m_tool) != CPelloranApp::kToolForwarding)
+        return;
+    if (!m_running)
+        StartSource();
+    const bool english = GlobalPara().English();
+    ShowWindow(SW_MINIMIZE);
+    m_toolRunning = true;
+    SetDlgItemText(IDC_START_TOOL, english ? "Stop Tool" : "停止工具");
+    // Each start makes a fresh window with forwarding off; owned by the desktop, it deletes itself.
+    m_forwardWindow = new TRANSMsgDlg(m_forward);
+    if (!m_forwardWindow->Create(IDD_TRANS_MSG, CWnd::FromHandle(::GetDesktopWindow()))) {
+        delete m_forwardWindow;
+        m_forwardWindow = NULL;
+        m_toolRunning = false;
+        SetDlgItemText(IDC_START_TOOL, english ? "Start Tool" : "启动工具");
+        return;
+    }
+    m_forwardWindow->SetWindowText(english ? "Msg Trans Tool" : "报文转发工具");
+    m_forwardWindow->ShowWindow(SW_SHOW);
+}
+
+void CPelloranDlg::StopForwardTool()
+{
+    if (!m_toolRunning)
+        return;
+    m_toolRunning = false;
+    SetDlgItemText(IDC_START_TOOL, GlobalPara().English() ? "Start Tool" : "启动工具");
+    uint32_t& state = PelloranApp().ToolWindowState[CPelloranApp::kToolForwarding];
+    // A window that closed itself is gone already (and deleted): only the word says so.
+    if (state != CPelloranApp::kToolDestroyed && m_forwardWindow)
+        m_forwardWindow->DestroyWindow();
+    state = CPelloranApp::kToolDestroyed;
+    m_forwardWindow = NULL;
 }
 
 void CPelloranDlg::OnTimer(UINT_PTR id)

@@ -20,6 +20,7 @@
 #include "skinui/skinbutton.h"
 #include "skinui/skindialog.h"
 #include "systeminstanceprobe.h"
+#include "transmsgdlg.h"
 
 class CImageEx;
 
@@ -54,6 +55,9 @@ public:
     CCanAdapterSource& Can() { return m_can; }
     CSendThread& SendThread() { return m_send; }
     CForwardSwitch& Forward() { return m_forward; }
+    // The forwarding tool's window while the tool runs (null otherwise; may be destroyed already when it
+    // closed itself, see ToolWindowState).
+    TRANSMsgDlg* ForwardWindow() const { return m_forwardWindow; }
 
     // IFrameRoadHost
     bool DeviceWindowExists() override;
@@ -79,6 +83,7 @@ protected:
     afx_msg void OnOnlyOneDevice();
     afx_msg void OnEnCrc();
     afx_msg void OnNoAction() {}
+    afx_msg void OnStartTool();
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg LRESULT OnDeviceRefresh(WPARAM row, LPARAM mode);
     DECLARE_MESSAGE_MAP()
@@ -94,6 +99,7 @@ private:
     bool StartSource();
     void StopSource();
     void OpenDeviceWindow(int row);
+    void StopForwardTool();
 
 
     HICON m_icon;
@@ -127,4 +133,6 @@ private:
     CSendThread m_send;
     CForwardSwitch m_forward;
     bool m_running;
+    TRANSMsgDlg* m_forwardWindow;
+    bool m_toolRunning;
 };

@@ -1,6 +1,8 @@
 // The launcher window runs the CAN source: entering the system makes row 0 through the row factory, the
 // start button opens the stand-in adapter against devsim, frames reach the row by its address in order,
-// and the stop ends the receive and send threads, closes the adapter and closes the row.
+// and the stop ends the receive and send threads, closes the adapter and closes the row. The forwarding
+// tool: its window switches forwarding on and off, its close box ends it, and the launcher's stop does not
+// destroy it twice.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -134,6 +136,115 @@ TEST_F(LauncherSources, StartCanFramesReachTheRowByAddressStopEndsThreadsAndClos
     const size_t mark = log.rfind("EV mark launcher\n");
     ASSERT_NE(std::string::npos, mark);
     EXPECT_NE(std::string::npos, log.find("CAN1 started at 500 kbit/s", mark));
+    EXPECT_NE(std::string::npos, log.find("closed", mark));
+    for (const auto& m : m_messages.Messages())
+        ADD_FAILURE() << "message box: " << m.text;
+}
+
+TEST_F(LauncherSources, ForwardingToolWindowSwitchesForwardingAndClosesOnce)
+{
+    ASSERT_EQ("ok", m_devsim.Command("mark forward"));
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    std::string startText, firstText, onText, offText, stopText, title;
+    bool sourceStarted = false, stateAlive = false, openAfterClose = true, stateDestroyed = false;
+    bool pointerClearedAfterStop = false, secondWindowShown = false, secondWindowGone = false;
+    unsigned long long pushedBefore = 0;
+    HWND forward = NULL, second = NULL;
+    DWORD waitStart = 0;
+    auto waited = [&] {
+        if (!waitStart)
+            waitStart = GetTickCount();
+        return GetTickCount() - waitStart > 10000;
+    };
+    driver.Add([&] {
+        if (!launcher.m_hWnd || !::IsWindowVisible(launcher.m_hWnd))
+            return false;
+        HWND dlg = launcher.m_hWnd;
+        ::SendDlgItemMessageA(dlg, IDC_TOOL, CB_SETCURSEL, 2, 0);
+        Click(dlg, IDC_START_TOOL);
+        sourceStarted = launcher.Running();
+        stopText = GetText(dlg, IDC_START_TOOL);
+        stateAlive = App().ToolWindowState[CPelloranApp::kToolForwarding] == CPelloranApp::kToolAlive;
+        if (!launcher.ForwardWindow())
+            return true;
+        forward = launcher.ForwardWindow()->m_hWnd;
+        char text[64] = {};
+        ::GetWindowTextA(forward, text, sizeof text);
+        title = text;
+        firstText = GetText(forward, IDC_TRANS_FORWARD);
+        pushedBefore = launcher.Can().FramesPushed();
+        EXPECT_EQ("ok", m_devsim.Command("send CAN1 0x18FF1121 01"));  // switched off: not forwarded
+        return true;
+    });
+    driver.Add([&] {
+        if (!forward)
+            return true;
+        // The receive thread has taken the frame before forwarding is switched on.
+        if (launcher.Can().FramesPushed() <= pushedBefore && !waited())
+            return false;
+        waitStart = 0;
+        Click(forward, IDC_TRANS_FORWARD);
+        onText = GetText(forward, IDC_TRANS_FORWARD);
+        EXPECT_EQ("ok", m_devsim.Command("send CAN1 0x18FF2221 02"));
+        return true;
+    });
+    driver.Add([&] {
+        if (!forward)
+            return true;
+        if (DevsimLog().find(" IN  CAN2 18FF2221 X 1 02") == std::string::npos && !waited())
+            return false;
+        waitStart = 0;
+        Click(forward, IDC_TRANS_FORWARD);
+        offText = GetText(forward, IDC_TRANS_FORWARD);
+        pushedBefore = launcher.Can().FramesPushed();
+        EXPECT_EQ("ok", m_devsim.Command("send CAN1 0x18FF3321 03"));
+        return true;
+    });
+    driver.Add([&] {
+        if (!forward)
+            return true;
+        if (launcher.Can().FramesPushed() <= pushedBefore && !waited())
+            return false;
+        // The close box, then the launcher's stop and a second start and stop.
+        ::SendMessageA(forward, WM_CLOSE, 0, 0);
+        openAfterClose = launcher.Forward().WindowOpen() || ::IsWindow(forward);
+        stateDestroyed = App().ToolWindowState[CPelloranApp::kToolForwarding] == CPelloranApp::kToolDestroyed;
+        HWND dlg = launcher.m_hWnd;
+        Click(dlg, IDC_START_TOOL);
+        startText = GetText(dlg, IDC_START_TOOL);
+        pointerClearedAfterStop = launcher.ForwardWindow() == nullptr;
+        Click(dlg, IDC_START_TOOL);
+        second = launcher.ForwardWindow() ? launcher.ForwardWindow()->m_hWnd : NULL;
+        secondWindowShown = second && ::IsWindowVisible(second) && GetText(second, IDC_TRANS_FORWARD) == "打开转发";
+        Click(dlg, IDC_START_TOOL);
+        secondWindowGone = second && !::IsWindow(second) && !launcher.Forward().WindowOpen();
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+
+    EXPECT_TRUE(sourceStarted);  // the tool starts the source when none runs
+    EXPECT_TRUE(stateAlive);
+    EXPECT_EQ("停止工具", stopText);
+    ASSERT_TRUE(forward != NULL);
+    EXPECT_EQ("报文转发工具", title);
+    EXPECT_EQ("打开转发", firstText);
+    EXPECT_EQ("关闭转发", onText);
+    EXPECT_EQ("开始转发", offText);
+    EXPECT_FALSE(openAfterClose);
+    EXPECT_TRUE(stateDestroyed);
+    EXPECT_EQ("启动工具", startText);
+    EXPECT_TRUE(pointerClearedAfterStop);
+    EXPECT_TRUE(secondWindowShown);
+    EXPECT_TRUE(secondWindowGone);
+    const std::string log = DevsimLog();
+    const size_t mark = log.rfind("EV mark forward\n");
+    ASSERT_NE(std::string::npos, mark);
+    EXPECT_NE(std::string::npos, log.find(" IN  CAN2 18FF2221 X 1 02", mark));
+    EXPECT_EQ(std::string::npos, log.find(" IN  CAN2 18FF1121", mark));
+    EXPECT_EQ(std::string::npos, log.find(" IN  CAN2 18FF3321", mark));
     EXPECT_NE(std::string::npos, log.find("closed", mark));
     for (const auto& m : m_messages.Messages())
         ADD_FAILURE() << "message box: " << m.text;
