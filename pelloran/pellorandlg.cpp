@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include <commdlg.h>
 
 #include "aboutdlg.h"
 #include "globalpararecord.h"
 #include "instancecounter.h"
 #include "pelloranapp.h"
 #include "resource.h"
+#include "sentmessagewait.h"
 #include "serialportlist.h"
 #include "shelllook.h"
 #include "skinui/imageex.h"
@@ -36,6 +40,7 @@ BEGIN_MESSAGE_MAP(CPelloranDlg, CSkinDialog)
     ON_BN_CLICKED(IDC_ROW_CHECK0, &CPelloranDlg::OnNoAction)
     ON_CBN_DROPDOWN(IDC_BIT_RATE, &CPelloranDlg::OnNoAction)
     ON_BN_CLICKED(IDC_START_TOOL, &CPelloranDlg::OnStartTool)
+    ON_BN_CLICKED(IDC_BROWSE, &CPelloranDlg::OnBrowseReplayFile)
     ON_WM_TIMER()
     ON_MESSAGE(DEVICE_REFRESH_MESSAGE, &CPelloranDlg::OnDeviceRefresh)
 END_MESSAGE_MAP()
@@ -80,6 +85,7 @@ CPelloranDlg::CPelloranDlg(CWnd* parent)
         m_addressEdits[i] = IDC_ROW_ADDRESS0 + i;
         m_rowChecks[i] = IDC_ROW_CHECK0 + i;
         m_showButtons[i] = IDC_ROW_SHOW0 + i;
+        m_rowTitles[i][0] = 0;
     }
 }
 
@@ -353,6 +359,8 @@ void CPelloranDlg::OnClose()
     KillTimer(kRefreshTimer);
     StopForwardTool();
     StopSource();
+    // The dispatch thread may be inside SendMessage to this window: its refreshes run while we wait.
+    m_replay.Stop(HandleSentMessages, NULL);
     m_can.Stop(CCanAdapterSource::STOP_LAUNCHER_CLOSE);
     m_road.CloseAllRows();
     EndDialog(IDCANCEL);
@@ -470,7 +478,12 @@ bool CPelloranDlg::StartSource()
             return false;
         SetTimer(kScanTimer, 1, NULL);
     } else {
-        return false;
+        // The replay runs on its own thread, waiting for a device window, and ends by itself; the start
+        // button stays disabled until then.
+        if (!m_replay.Start(m_road))
+            return false;
+        m_startButton.EnableWindow(FALSE);
+        return true;
     }
     m_road.SetSource(m_source);
     SetTimer(kPumpTimer, 1, NULL);
@@ -503,6 +516,7 @@ void CPelloranDlg::StopSource()
     }
     m_road.CloseAllRows();
     for (int i = 0; i < kRows; ++i) {
+        m_rowTitles[i][0] = 0;
         ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[i]), TRUE);
         ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[i]), TRUE);
     }
@@ -584,24 +598,49 @@ LRESULT CPelloranDlg::OnDeviceRefresh(WPARAM row, LPARAM mode)
 
 bool CPelloranDlg::DeviceWindowExists()
 {
-    // Rows made by the factory that are not windows (the tests') always exist.
-    for (int i = 0; i < kRows; ++i) {
-        if (!m_road.Rows.Row(i))
-            continue;
-        CString address;
-        GetDlgItemText(m_addressEdits[i], address);
-        const std::string title =
-            CDeviceRows::DeviceWindowTitle(CDeviceRows::AddressFromText(address), m_instanceNumber);
-        if (::FindWindowA(NULL, title.c_str()))
+    for (int i = 0; i < kRows; ++i)
+        if (m_rowTitles[i][0] && ::FindWindowA(NULL, m_rowTitles[i]))
             return true;
-    }
+    // Rows of a factory that makes no windows (the tests') always exist.
     return s_rowFactory != NULL;
+}
+
+void CPelloranDlg::OnBrowseReplayFile()
+{
+    // Every chosen file in the dialog's order; a cancel leaves no file chosen.
+    std::vector<std::string> paths;
+    std::vector<char> buffer(64 * 1024, 0);
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = m_hWnd;
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = (DWORD)buffer.size();
+    ofn.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    if (::GetOpenFileNameA(&ofn)) {
+        const char* first = buffer.data();
+        const char* next = first + strlen(first) + 1;
+        if (!*next) {
+            paths.push_back(first);
+        } else {
+            std::string folder = first;
+            if (!folder.empty() && folder.back() != '\\')
+                folder += '\\';
+            for (; *next && paths.size() < 127; next += strlen(next) + 1)
+                paths.push_back(folder + next);
+        }
+    }
+    m_road.Replay.SetFiles(paths);
+    if (!paths.empty()) {
+        m_replayPath = paths.front().c_str();
+        SetDlgItemText(IDC_REPLAY_PATH, m_replayPath);
+    }
 }
 
 void CPelloranDlg::OnRowReleased(int row)
 {
     if (row < 0 || row >= kRows)
         return;
+    m_rowTitles[row][0] = 0;
     ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[row]), TRUE);
     ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[row]), TRUE);
 }
@@ -634,6 +673,7 @@ void CPelloranDlg::OpenDeviceWindow(int row)
     if (!window)
         return;
     window->SetAddress(address);
+    snprintf(m_rowTitles[row], sizeof m_rowTitles[row], "%s", title.c_str());
     m_road.AttachWindow(row, window);
     ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[row]), FALSE);
     ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[row]), FALSE);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "canadaptersource.h"
+#include "replaydispatcher.h"
 #include "captionbuttons.h"
 #include "forwardswitch.h"
 #include "frameroad.h"
@@ -84,6 +85,7 @@ protected:
     afx_msg void OnEnCrc();
     afx_msg void OnNoAction() {}
     afx_msg void OnStartTool();
+    afx_msg void OnBrowseReplayFile();
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg LRESULT OnDeviceRefresh(WPARAM row, LPARAM mode);
     DECLARE_MESSAGE_MAP()
@@ -132,7 +134,11 @@ private:
     CSerialSource m_serial;
     CSendThread m_send;
     CForwardSwitch m_forward;
-    bool m_running;
+    CReplayDispatcher m_replay;
+    bool m_running;  // the CAN or serial source runs (a replay ends by itself)
+    // Device-window title of each open row, kept for DeviceWindowExists (asked from the dispatch thread,
+    // so it reads no control).
+    char m_rowTitles[kRows][32];
     TRANSMsgDlg* m_forwardWindow;
     bool m_toolRunning;
 };

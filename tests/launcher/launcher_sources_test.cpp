@@ -1,6 +1,7 @@
 // The launcher window runs the CAN source: entering the system makes row 0 through the row factory, the
 // start button opens the stand-in adapter against devsim, frames reach the row by its address in order,
-// and the stop ends the receive and send threads, closes the adapter and closes the row. The forwarding
+// and the stop ends the receive and send threads, closes the adapter and closes the row. Replay files reach
+// the row in order and give the start button back at their end. The forwarding
 // tool: its window switches forwarding on and off, its close box ends it, and the launcher's stop does not
 // destroy it twice.
 #include <gtest/gtest.h>
@@ -56,6 +57,8 @@ protected:
         App().UserName = "Admin";
         shelltest::WriteText(m_folder.File("ServerConfig.txt"), "Systems\\A\\Main.txt:Pack A\n");
         CPelloranDlg::SetDeviceRowFactory(&MakeRecordingRow);
+        g_row = nullptr;  // the last test's row is deleted
+        g_factoryCalls = 0;
     }
     void TearDown() override { CPelloranDlg::SetDeviceRowFactory(nullptr); }
 
@@ -137,6 +140,65 @@ TEST_F(LauncherSources, StartCanFramesReachTheRowByAddressStopEndsThreadsAndClos
     ASSERT_NE(std::string::npos, mark);
     EXPECT_NE(std::string::npos, log.find("CAN1 started at 500 kbit/s", mark));
     EXPECT_NE(std::string::npos, log.find("closed", mark));
+    for (const auto& m : m_messages.Messages())
+        ADD_FAILURE() << "message box: " << m.text;
+}
+
+TEST_F(LauncherSources, ReplayFilesReachTheRowInOrderAndEnableStartAgainAtTheirEnd)
+{
+    // Two files of numbered records, 1 ms apart, for address 9; the browse dialog's choice is given to the
+    // road directly.
+    std::vector<std::string> files;
+    for (int f = 0; f < 2; ++f) {
+        std::vector<uint8_t> bytes;
+        for (uint32_t n = 0; n < 40; ++n) {
+            const uint32_t number = f * 40 + n;
+            std::vector<uint8_t> r = sourcestest::ReplayRecord(1000 + number, 0x18FF0009, number);
+            bytes.insert(bytes.end(), r.begin(), r.end());
+        }
+        files.push_back(m_folder.File(f == 0 ? "one.bin" : "two.bin"));
+        sourcestest::WriteBytes(files.back(), bytes);
+    }
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    bool disabledWhileRunning = false, enabledAtEnd = false;
+    std::vector<long long> numbers;
+    DWORD waitStart = 0;
+    driver.Add([&] {
+        if (!launcher.m_hWnd || !::IsWindowVisible(launcher.m_hWnd))
+            return false;
+        HWND dlg = launcher.m_hWnd;
+        SetText(dlg, IDC_ROW_ADDRESS0, "9");
+        Click(dlg, IDC_SRC_FILE);
+        launcher.Road().Replay.SetFiles(files);
+        Click(dlg, IDC_ROW_SHOW0);
+        Click(dlg, IDC_START_STOP);
+        disabledWhileRunning = !::IsWindowEnabled(::GetDlgItem(dlg, IDC_START_STOP));
+        return true;
+    });
+    driver.Add([&] {
+        if (!waitStart)
+            waitStart = GetTickCount();
+        const bool enabled = ::IsWindowEnabled(::GetDlgItem(launcher.m_hWnd, IDC_START_STOP)) != FALSE;
+        if (!enabled && GetTickCount() - waitStart < 10000)
+            return false;
+        enabledAtEnd = enabled;
+        if (g_row) {
+            g_row->ProcessFrames(1);  // what the last round left in its ring
+            for (const CanFrame& f : g_row->Frames)
+                numbers.push_back(GetRecvFrameId(f) == 0x18FF0009u ? sourcestest::NumberOf(f) : -1);
+        }
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(disabledWhileRunning);
+    EXPECT_TRUE(enabledAtEnd);
+    ASSERT_EQ(80u, numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ((long long)i, numbers[i]) << i;
+    EXPECT_EQ(1, g_rowDeleted);  // the launcher's close closed the row
     for (const auto& m : m_messages.Messages())
         ADD_FAILURE() << "message box: " << m.text;
 }
