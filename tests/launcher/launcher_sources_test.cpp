@@ -17,6 +17,7 @@
 #include "pellorandlg.h"
 #include "resource.h"
 #include "shelltest.h"
+#include "sourcemessage.h"
 #include "sourcestest.h"
 #include "tests/vbus/vbusclient.h"
 
@@ -47,6 +48,12 @@ std::string DevsimLog()
 {
     const char* path = getenv("VBUS_LOG");
     return path ? sourcestest::ReadText(std::string("Z:") + path) : std::string();
+}
+
+// The launcher's "errinfo.txt" in the working folder.
+std::string sourcesErrinfo(const shelltest::TempFolder& folder)
+{
+    return dialogtest::FileText(folder.File("errinfo.txt"));
 }
 
 class LauncherSources : public ::testing::Test {
@@ -142,6 +149,41 @@ TEST_F(LauncherSources, StartCanFramesReachTheRowByAddressStopEndsThreadsAndClos
     EXPECT_NE(std::string::npos, log.find("closed", mark));
     for (const auto& m : m_messages.Messages())
         ADD_FAILURE() << "message box: " << m.text;
+}
+
+TEST_F(LauncherSources, AnAdapterThatDoesNotOpenLeavesNothingRunningAndTheNextStartWorks)
+{
+    // Armed now, it hits the next adapter that connects.
+    ASSERT_EQ(0u, m_devsim.Command("fault open code 0x2001").find("ok"));
+    SourceMessage::Recorder sourceMessages;
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    bool runningAfterFailure = true, sendAfterFailure = true, runningAfterRetry = false;
+    size_t messagesAfterFailure = 0;
+    driver.Add([&] {
+        if (!launcher.m_hWnd || !::IsWindowVisible(launcher.m_hWnd))
+            return false;
+        HWND dlg = launcher.m_hWnd;
+        Click(dlg, IDC_SRC_CAN);
+        Click(dlg, IDC_START_STOP);
+        runningAfterFailure = launcher.Running() || launcher.Can().IsRunning();
+        sendAfterFailure = launcher.SendThread().IsRunning();
+        messagesAfterFailure = sourceMessages.Entries.size();
+        Click(dlg, IDC_START_STOP);  // the fault was for one open only
+        runningAfterRetry = launcher.Running() && launcher.SendThread().IsRunning();
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    m_devsim.Command("fault clear");
+    EXPECT_TRUE(driver.Done());
+    EXPECT_FALSE(runningAfterFailure);
+    EXPECT_FALSE(sendAfterFailure);
+    ASSERT_EQ(1u, messagesAfterFailure);
+    EXPECT_EQ("无法打开设备", sourceMessages.Entries[0].text);
+    EXPECT_TRUE(runningAfterRetry);
+    EXPECT_FALSE(launcher.Can().IsRunning());  // the close stopped it
+    EXPECT_NE(std::string::npos, sourcesErrinfo(m_folder).find("ERRCODE:00002001"));
 }
 
 TEST_F(LauncherSources, ReplayFilesReachTheRowInOrderAndEnableStartAgainAtTheirEnd)
