@@ -358,10 +358,9 @@ void CPelloranDlg::OnClose()
     m_lastSet.SaveKeepingToolBytes(app.Paths.Work(ShellPaths::kLastSet));
     KillTimer(kRefreshTimer);
     StopForwardTool();
-    StopSource();
+    StopSource(CCanAdapterSource::STOP_LAUNCHER_CLOSE);
     // The dispatch thread may be inside SendMessage to this window: its refreshes run while we wait.
     m_replay.Stop(HandleSentMessages, NULL);
-    m_can.Stop(CCanAdapterSource::STOP_LAUNCHER_CLOSE);
     m_road.CloseAllRows();
     EndDialog(IDCANCEL);
 }
@@ -500,7 +499,7 @@ bool CPelloranDlg::StartSource()
     return true;
 }
 
-void CPelloranDlg::StopSource()
+void CPelloranDlg::StopSource(CCanAdapterSource::StopKind kind)
 {
     if (!m_running)
         return;
@@ -509,7 +508,7 @@ void CPelloranDlg::StopSource()
     KillTimer(kPumpTimer);
     KillTimer(kRecordTimer);
     if (m_road.Source() == SOURCE_CAN) {
-        m_can.Stop();
+        m_can.Stop(kind);
     } else {
         KillTimer(kScanTimer);
         m_serial.Stop();

@@ -99,7 +99,7 @@ private:
     void CreateHiddenRows();
     void FillLastSetFromControls();
     bool StartSource();
-    void StopSource();
+    void StopSource(CCanAdapterSource::StopKind kind = CCanAdapterSource::STOP_BUTTON);
     void OpenDeviceWindow(int row);
     void StopForwardTool();
 
