@@ -14,6 +14,7 @@
 #include "framework/font.h"
 #include "framework/gdiobject.h"
 #include "framework/listbox.h"
+#include "framework/listctrl.h"
 #include "framework/msgmap.h"
 #include "framework/object.h"
 #include "framework/paintdc.h"

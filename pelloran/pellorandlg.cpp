@@ -2,12 +2,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include <commdlg.h>
 
 #include "aboutdlg.h"
 #include "globalpararecord.h"
 #include "instancecounter.h"
 #include "pelloranapp.h"
 #include "resource.h"
+#include "sentmessagewait.h"
+#include "serialportlist.h"
 #include "shelllook.h"
 #include "skinui/imageex.h"
 #include "skinui/rendermanager.h"
@@ -34,7 +39,13 @@ BEGIN_MESSAGE_MAP(CPelloranDlg, CSkinDialog)
     ON_CBN_SELCHANGE(IDC_SYSTEM, &CPelloranDlg::OnNoAction)
     ON_BN_CLICKED(IDC_ROW_CHECK0, &CPelloranDlg::OnNoAction)
     ON_CBN_DROPDOWN(IDC_BIT_RATE, &CPelloranDlg::OnNoAction)
+    ON_BN_CLICKED(IDC_START_TOOL, &CPelloranDlg::OnStartTool)
+    ON_BN_CLICKED(IDC_BROWSE, &CPelloranDlg::OnBrowseReplayFile)
+    ON_WM_TIMER()
+    ON_MESSAGE(DEVICE_REFRESH_MESSAGE, &CPelloranDlg::OnDeviceRefresh)
 END_MESSAGE_MAP()
+
+DeviceRowFactory CPelloranDlg::s_rowFactory = NULL;
 
 namespace {
 
@@ -60,7 +71,12 @@ CPelloranDlg::CPelloranDlg(CWnd* parent)
       m_source(0),
       m_crc(false),
       m_initialised(false),
-      m_replayPath("E:\\snatch.bin")
+      m_replayPath("E:\\snatch.bin"),
+      m_can(m_road.Ring),
+      m_serial(m_port, m_road.Ring),
+      m_running(false),
+      m_forwardWindow(NULL),
+      m_toolRunning(false)
 {
     m_size = CSize(800, 530);
     m_roundCorner = CSize(2, 2);
@@ -69,7 +85,7 @@ CPelloranDlg::CPelloranDlg(CWnd* parent)
         m_addressEdits[i] = IDC_ROW_ADDRESS0 + i;
         m_rowChecks[i] = IDC_ROW_CHECK0 + i;
         m_showButtons[i] = IDC_ROW_SHOW0 + i;
-        m_deviceRows[i] = NULL;
+        m_rowTitles[i][0] = 0;
     }
 }
 
@@ -163,7 +179,11 @@ BOOL CPelloranDlg::OnInitDialog()
         for (int id : kIds)
             ::EnableWindow(::GetDlgItem(m_hWnd, id), FALSE);
     }
-    // The refresh timer (6) and entering the system at start come with the data sources.
+    m_road.SetHost(this);
+    m_road.Ring.Reset();
+    m_road.Rows.SetOnlyOneDevice(m_lastSet.OnlyOneDevice != 0);
+    m_can.SetForwardSwitch(&m_forward);
+    SetTimer(kRefreshTimer, 100, NULL);
     return TRUE;
 }
 
@@ -241,11 +261,8 @@ void CPelloranDlg::FillLists(bool english)
     m_canChannel.AddString("CAN2");
     for (const char* rate : kBitRates)
         m_bitRate.AddString(rate);
-    for (int i = 1; i <= 12; ++i) {
-        char port[8];
-        snprintf(port, sizeof port, "COM%d", i);
-        m_comPort.AddString(port);
-    }
+    for (const std::string& port : SerialPortList::Entries())
+        m_comPort.AddString(port.c_str());
     for (int i = 0; i < m_systems.Count(); ++i)
         m_system.AddString(m_systems.At(i).Name.c_str());
     for (const char* type : kAdapterTypes)
@@ -339,7 +356,12 @@ void CPelloranDlg::OnClose()
     FillLastSetFromControls();
     // Read and written in the same (working) folder, through a temporary file.
     m_lastSet.SaveKeepingToolBytes(app.Paths.Work(ShellPaths::kLastSet));
-    // Stopping the sources and closing the device and tool windows come with the data sources.
+    KillTimer(kRefreshTimer);
+    StopForwardTool();
+    StopSource(CCanAdapterSource::STOP_LAUNCHER_CLOSE);
+    // The dispatch thread may be inside SendMessage to this window: its refreshes run while we wait.
+    m_replay.Stop(HandleSentMessages, NULL);
+    m_road.CloseAllRows();
     EndDialog(IDCANCEL);
 }
 
@@ -430,12 +452,230 @@ void CPelloranDlg::OnDrawClient(CDC* dc, int cx, int cy)
 
 void CPelloranDlg::OnStartStop()
 {
-    // Starting and stopping the CAN, serial or replay source comes with the data sources.
+    if (m_running)
+        StopSource();
+    else
+        StartSource();
+}
+
+bool CPelloranDlg::StartSource()
+{
+    // Replay files run through their own dispatch thread, which comes later; only CAN and serial start here.
+    if (m_source == SOURCE_CAN) {
+        AdapterConfig config;
+        config.SetAdapterSelection(Selection(m_adapter));
+        config.DeviceIndex = (uint8_t)Selection(m_deviceIndex);
+        config.SetBaudSelection(Selection(m_bitRate));
+        m_can.SetErrorLogPath(PelloranApp().Paths.Work("errinfo.txt"));
+        if (!m_can.Start(Selection(m_canChannel), config))
+            return false;
+    } else if (m_source == SOURCE_SERIAL) {
+        CString entry;
+        m_comPort.GetWindowText(entry);
+        m_serial.SetCrc(m_crc);
+        if (!m_serial.Start(entry))
+            return false;
+        SetTimer(kScanTimer, 1, NULL);
+    } else {
+        // The replay runs on its own thread, waiting for a device window, and ends by itself; the start
+        // button stays disabled until then.
+        if (!m_replay.Start(m_road))
+            return false;
+        m_startButton.EnableWindow(FALSE);
+        return true;
+    }
+    m_road.SetSource(m_source);
+    SetTimer(kPumpTimer, 1, NULL);
+    CString cycle;
+    GetDlgItemText(IDC_SAVE_CYCLE, cycle);
+    const uint32_t period = CFrameRoad::RecordTickPeriod((uint32_t)strtoul(cycle, NULL, 10));
+    if (period)
+        SetTimer(kRecordTimer, period, NULL);
+    if (m_source == SOURCE_CAN)
+        m_send.Start(&m_can);
+    else
+        m_send.Start(&m_serial);
+    m_running = true;
+    return true;
+}
+
+void CPelloranDlg::StopSource(CCanAdapterSource::StopKind kind)
+{
+    if (!m_running)
+        return;
+    // The send thread first: it calls into the source being closed.
+    m_send.Stop();
+    KillTimer(kPumpTimer);
+    KillTimer(kRecordTimer);
+    if (m_road.Source() == SOURCE_CAN) {
+        m_can.Stop(kind);
+    } else {
+        KillTimer(kScanTimer);
+        m_serial.Stop();
+    }
+    m_road.CloseAllRows();
+    for (int i = 0; i < kRows; ++i) {
+        m_rowTitles[i][0] = 0;
+        ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[i]), TRUE);
+        ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[i]), TRUE);
+    }
+    m_running = false;
+}
+
+void CPelloranDlg::OnStartTool()
+{
+    // Only the forwarding tool (2) exists so far; the upgrade and flash-history tools come with their
+    // windows.
+    if (m_toolRunning) {
+        StopForwardTool();
+        return;
+    }
+    if (Selection(m_tool) != CPelloranApp::kToolForwarding)
+        return;
+    if (!m_running)
+        StartSource();
+    const bool english = GlobalPara().English();
+    ShowWindow(SW_MINIMIZE);
+    m_toolRunning = true;
+    SetDlgItemText(IDC_START_TOOL, english ? "Stop Tool" : "停止工具");
+    // Each start makes a fresh window with forwarding off; owned by the desktop, it deletes itself.
+    m_forwardWindow = new TRANSMsgDlg(m_forward);
+    if (!m_forwardWindow->Create(IDD_TRANS_MSG, CWnd::FromHandle(::GetDesktopWindow()))) {
+        delete m_forwardWindow;
+        m_forwardWindow = NULL;
+        m_toolRunning = false;
+        SetDlgItemText(IDC_START_TOOL, english ? "Start Tool" : "启动工具");
+        return;
+    }
+    m_forwardWindow->SetWindowText(english ? "Msg Trans Tool" : "报文转发工具");
+    m_forwardWindow->ShowWindow(SW_SHOW);
+}
+
+void CPelloranDlg::StopForwardTool()
+{
+    if (!m_toolRunning)
+        return;
+    m_toolRunning = false;
+    SetDlgItemText(IDC_START_TOOL, GlobalPara().English() ? "Start Tool" : "启动工具");
+    uint32_t& state = PelloranApp().ToolWindowState[CPelloranApp::kToolForwarding];
+    // A window that closed itself is gone already (and deleted): only the word says so.
+    if (state != CPelloranApp::kToolDestroyed && m_forwardWindow)
+        m_forwardWindow->DestroyWindow();
+    state = CPelloranApp::kToolDestroyed;
+    m_forwardWindow = NULL;
+}
+
+void CPelloranDlg::OnTimer(UINT_PTR id)
+{
+    switch (id) {
+    case kPumpTimer:
+        KillTimer(kPumpTimer);
+        m_road.PumpTick();
+        if (m_running)
+            SetTimer(kPumpTimer, 1, NULL);
+        break;
+    case kScanTimer:
+        KillTimer(kScanTimer);
+        m_serial.ScanTick();
+        if (m_running)
+            SetTimer(kScanTimer, 1, NULL);
+        break;
+    case kRecordTimer:
+        m_road.RecordTick();
+        break;
+    default:
+        // Timer 6 serves the upgrade tool, which comes later.
+        break;
+    }
+}
+
+LRESULT CPelloranDlg::OnDeviceRefresh(WPARAM row, LPARAM mode)
+{
+    m_road.RefreshRow((int)row, (uint32_t)mode);
+    return 0;
+}
+
+bool CPelloranDlg::DeviceWindowExists()
+{
+    for (int i = 0; i < kRows; ++i)
+        if (m_rowTitles[i][0] && ::FindWindowA(NULL, m_rowTitles[i]))
+            return true;
+    // Rows of a factory that makes no windows (the tests') always exist.
+    return s_rowFactory != NULL;
+}
+
+void CPelloranDlg::OnBrowseReplayFile()
+{
+    // Every chosen file in the dialog's order; a cancel leaves no file chosen.
+    std::vector<std::string> paths;
+    std::vector<char> buffer(64 * 1024, 0);
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = m_hWnd;
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = (DWORD)buffer.size();
+    ofn.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    if (::GetOpenFileNameA(&ofn)) {
+        const char* first = buffer.data();
+        const char* next = first + strlen(first) + 1;
+        if (!*next) {
+            paths.push_back(first);
+        } else {
+            std::string folder = first;
+            if (!folder.empty() && folder.back() != '\\')
+                folder += '\\';
+            for (; *next && paths.size() < 127; next += strlen(next) + 1)
+                paths.push_back(folder + next);
+        }
+    }
+    m_road.Replay.SetFiles(paths);
+    if (!paths.empty()) {
+        m_replayPath = paths.front().c_str();
+        SetDlgItemText(IDC_REPLAY_PATH, m_replayPath);
+    }
+}
+
+void CPelloranDlg::OnRowReleased(int row)
+{
+    if (row < 0 || row >= kRows)
+        return;
+    m_rowTitles[row][0] = 0;
+    ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[row]), TRUE);
+    ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[row]), TRUE);
+}
+
+void CPelloranDlg::RequestRefresh(int row)
+{
+    SendMessage(DEVICE_REFRESH_MESSAGE, (WPARAM)row, 2);
+}
+
+void CPelloranDlg::OnReplayEnded()
+{
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_START_STOP), TRUE);
 }
 
 void CPelloranDlg::OnShowDevice1()
 {
-    // Entering the system (the device window of row 0) comes with the data sources and the device window.
+    OpenDeviceWindow(0);
+}
+
+void CPelloranDlg::OpenDeviceWindow(int row)
+{
+    if (row < 0 || row >= kRows || m_road.Rows.Row(row))
+        return;
+    CString text;
+    GetDlgItemText(m_addressEdits[row], text);
+    const uint8_t address = CDeviceRows::AddressFromText(text);
+    const std::string title = CDeviceRows::DeviceWindowTitle(address, m_instanceNumber);
+    // Without a device window (none in the program yet) entering a system does nothing.
+    CVSystem* window = s_rowFactory ? s_rowFactory(*this, row, address, title) : NULL;
+    if (!window)
+        return;
+    window->SetAddress(address);
+    snprintf(m_rowTitles[row], sizeof m_rowTitles[row], "%s", title.c_str());
+    m_road.AttachWindow(row, window);
+    ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[row]), FALSE);
+    ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[row]), FALSE);
 }
 
 void CPelloranDlg::OnSourceCan() { m_source = 0; }

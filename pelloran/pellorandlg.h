@@ -2,23 +2,42 @@
 // CPelloranDlg: the launcher, the program's main window. It takes the instance number (and titles itself
 // with it, so other starts see it), reads the settings files ("gobalpara", "TitleName.txt",
 // "ServerConfig.txt", "lastset.bin") into its controls, and at close gives the number back and writes
-// "lastset.bin". Starting a source and entering a system come with the data sources: those buttons do
-// nothing yet. Combo boxes and edits are the framework's plain controls inside the skinned dialog.
+// "lastset.bin". The start button runs the CAN or serial source through the frame road (timers 1, 2 and
+// 3, the send thread); entering a system asks the row factory for the row's device window. Combo boxes and
+// edits are the framework's plain controls inside the skinned dialog.
 #include <cstdint>
+#include <string>
 
+#include "canadaptersource.h"
+#include "replaydispatcher.h"
 #include "captionbuttons.h"
+#include "forwardswitch.h"
+#include "frameroad.h"
 #include "lastsetrecord.h"
+#include "sendthread.h"
+#include "serialport.h"
+#include "serialsource.h"
 #include "serverconfiglist.h"
 #include "skinui/skinbutton.h"
 #include "skinui/skindialog.h"
 #include "systeminstanceprobe.h"
+#include "transmsgdlg.h"
 
 class CImageEx;
 
-class CPelloranDlg : public CSkinDialog {
+class CPelloranDlg;
+
+// Makes the device window of a row (address, title "Server_%X_%X"); null when there is none. The device
+// window itself is not part of the program yet, so the product has no factory and entering a system does
+// nothing; tests give a recording CVSystem.
+typedef CVSystem* (*DeviceRowFactory)(CPelloranDlg& launcher, int row, uint8_t address, const std::string& title);
+
+class CPelloranDlg : public CSkinDialog, public IFrameRoadHost {
     DECLARE_DYNAMIC(CPelloranDlg)
 public:
-    enum { kRows = 30, kRefreshTimer = 6 };
+    enum { kRows = 30, kRefreshTimer = 6, kPumpTimer = 1, kScanTimer = 2, kRecordTimer = 3 };
+
+    static void SetDeviceRowFactory(DeviceRowFactory factory) { s_rowFactory = factory; }
 
     explicit CPelloranDlg(CWnd* parent = NULL);
     ~CPelloranDlg() override;
@@ -32,6 +51,20 @@ public:
     const ServerConfigList& Systems() const { return m_systems; }
     const LastSetRecord& LastSet() const { return m_lastSet; }
     uint32_t Source() const { return m_source; }
+    bool Running() const { return m_running; }
+    CFrameRoad& Road() { return m_road; }
+    CCanAdapterSource& Can() { return m_can; }
+    CSendThread& SendThread() { return m_send; }
+    CForwardSwitch& Forward() { return m_forward; }
+    // The forwarding tool's window while the tool runs (null otherwise; may be destroyed already when it
+    // closed itself, see ToolWindowState).
+    TRANSMsgDlg* ForwardWindow() const { return m_forwardWindow; }
+
+    // IFrameRoadHost
+    bool DeviceWindowExists() override;
+    void OnRowReleased(int row) override;
+    void RequestRefresh(int row) override;
+    void OnReplayEnded() override;
 
 protected:
     void OnDrawClient(CDC* dc, int cx, int cy) override;
@@ -51,6 +84,10 @@ protected:
     afx_msg void OnOnlyOneDevice();
     afx_msg void OnEnCrc();
     afx_msg void OnNoAction() {}
+    afx_msg void OnStartTool();
+    afx_msg void OnBrowseReplayFile();
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg LRESULT OnDeviceRefresh(WPARAM row, LPARAM mode);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -61,6 +98,11 @@ private:
     void DisableConfiguration();
     void CreateHiddenRows();
     void FillLastSetFromControls();
+    bool StartSource();
+    void StopSource(CCanAdapterSource::StopKind kind = CCanAdapterSource::STOP_BUTTON);
+    void OpenDeviceWindow(int row);
+    void StopForwardTool();
+
 
     HICON m_icon;
     CImageEx* m_background;
@@ -78,11 +120,25 @@ private:
     int m_addressEdits[kRows];
     int m_rowChecks[kRows];
     int m_showButtons[kRows];
-    void* m_deviceRows[kRows];  // the device windows, none until the data sources exist
 
     CSkinButton m_radioCan, m_radioSerial, m_radioFile;
     CSkinButton m_onlyOne, m_enCrc;
     CSkinButton m_startButton, m_enterButton;
     CSkinButton m_browse, m_startTool, m_startUpgrade, m_tabConfig;
     CComboBox m_canChannel, m_bitRate, m_adapter, m_deviceIndex, m_comPort, m_system, m_saveMode, m_tool;
+
+    static DeviceRowFactory s_rowFactory;
+    CFrameRoad m_road;
+    CSerialPort m_port;
+    CCanAdapterSource m_can;
+    CSerialSource m_serial;
+    CSendThread m_send;
+    CForwardSwitch m_forward;
+    CReplayDispatcher m_replay;
+    bool m_running;  // the CAN or serial source runs (a replay ends by itself)
+    // Device-window title of each open row, kept for DeviceWindowExists (asked from the dispatch thread,
+    // so it reads no control).
+    char m_rowTitles[kRows][32];
+    TRANSMsgDlg* m_forwardWindow;
+    bool m_toolRunning;
 };

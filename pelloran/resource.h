@@ -12,6 +12,7 @@
 // Dialog templates.
 #define IDD_ABOUTBOX 16
 #define IDD_PELLORAN_DIALOG 102
+#define IDD_TRANS_MSG 374
 #define IDD_PASSWORD 500
 #define IDD_PASSWORD_SET 504
 #define IDD_LOGIN 510
@@ -120,6 +121,10 @@
 #define IDC_WELCOME 3387
 #define IDC_GROUP_TOOL 3388
 #define IDC_TOOL 3510
+// The forwarding window (IDCANCEL, 2, is its pause-scroll button).
+#define IDC_TRANS_CLEAR 3
+#define IDC_TRANS_LIST 3382
+#define IDC_TRANS_FORWARD 4153
 #define IDC_SAVE_MODE 3511
 #define IDC_TAB_CONFIG 3532
 #define IDC_LBL_SAVE_MODE 3597

@@ -291,3 +291,20 @@ TEST(Scenario, ChineseNamesMeetTheGbkConfiguration)
 }
 
 }  // namespace
+
+TEST_F(BmsDeviceTest, SignalPatternsWithStars)
+{
+    Line("C*e*l*l* = 3.3 each 0.01");
+    EXPECT_EQ((std::vector<uint8_t>{0x0C, 0xE4, 0x0C, 0xEE, 0x0C, 0xF8}), m_device.BuildPayload(1, 0));
+    Line("Ce**ll* = 3.4");
+    EXPECT_EQ((std::vector<uint8_t>{0x0D, 0x48, 0x0D, 0x48, 0x0D, 0x48}), m_device.BuildPayload(1, 0));
+    // Patterns with many stars and no match are refused quickly (a star is not tried at every split of
+    // the text for each other star).
+    const std::string stars(60, '*');
+    for (const std::string& pattern : {stars + "zz", stars + "C" + stars + "q"}) {
+        std::vector<std::string> w = {pattern, "=", "1"};
+        std::string error;
+        EXPECT_FALSE(m_device.ParseLine(w, m_dir.Path(), &error)) << pattern;
+        EXPECT_FALSE(error.empty());
+    }
+}

@@ -10,20 +10,29 @@
 
 namespace {
 
-// Glob with '*' only, over bytes (names are GBK).
+// Glob with '*' only, over bytes (names are GBK). Iterative, going back only to the last star: patterns
+// with many stars stay linear in the text instead of trying every split.
 bool Matches(const char* pattern, const char* text)
 {
-    if (*pattern == 0)
-        return *text == 0;
-    if (*pattern == '*') {
-        for (const char* t = text;; t++) {
-            if (Matches(pattern + 1, t))
-                return true;
-            if (*t == 0)
-                return false;
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*text) {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = text;
+        } else if (*pattern == *text) {
+            pattern++;
+            text++;
+        } else if (star) {
+            pattern = star + 1;
+            text = ++resume;
+        } else {
+            return false;
         }
     }
-    return *pattern == *text && Matches(pattern + 1, text + 1);
+    while (*pattern == '*')
+        pattern++;
+    return *pattern == 0;
 }
 
 std::string Shown(const std::string& gbk)
