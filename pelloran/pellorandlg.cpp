@@ -35,6 +35,8 @@ BEGIN_MESSAGE_MAP(CPelloranDlg, CSkinDialog)
     ON_BN_CLICKED(IDC_SRC_FILE, &CPelloranDlg::OnSourceFile)
     ON_BN_CLICKED(IDC_ONLY_ONE, &CPelloranDlg::OnOnlyOneDevice)
     ON_BN_CLICKED(IDC_EN_CRC, &CPelloranDlg::OnEnCrc)
+    ON_CBN_DROPDOWN(IDC_COM_PORT, &CPelloranDlg::OnComPortDropDown)
+    ON_CBN_DROPDOWN(IDC_SYSTEM, &CPelloranDlg::OnSystemDropDown)
     ON_BN_CLICKED(IDC_DEVICE_INDEX, &CPelloranDlg::OnNoAction)
     ON_CBN_SELCHANGE(IDC_SYSTEM, &CPelloranDlg::OnNoAction)
     ON_BN_CLICKED(IDC_ROW_CHECK0, &CPelloranDlg::OnNoAction)
@@ -685,6 +687,30 @@ void CPelloranDlg::OnSourceFile() { m_source = 2; }
 void CPelloranDlg::OnOnlyOneDevice()
 {
     m_lastSet.OnlyOneDevice = IsDlgButtonChecked(IDC_ONLY_ONE) == BST_CHECKED ? 1 : 0;
+    // The routing follows the box at once, also while a source runs.
+    m_road.Rows.SetOnlyOneDevice(m_lastSet.OnlyOneDevice != 0);
+}
+
+// The port and system lists are read again each time they drop down, so a port plugged in or a system
+// added to "ServerConfig.txt" while the launcher runs can be chosen.
+void CPelloranDlg::OnComPortDropDown()
+{
+    m_comPort.ResetContent();
+    for (const std::string& port : SerialPortList::Entries())
+        m_comPort.AddString(port.c_str());
+    if (m_comPort.GetCount() > 0)
+        m_comPort.SetCurSel(0);
+}
+
+void CPelloranDlg::OnSystemDropDown()
+{
+    CPelloranApp& app = PelloranApp();
+    m_systems.Load(app.Paths.Work(ShellPaths::kServerConfig), GlobalPara().English());
+    m_system.ResetContent();
+    for (int i = 0; i < m_systems.Count(); ++i)
+        m_system.AddString(m_systems.At(i).Name.c_str());
+    if (m_system.GetCount() > 0)
+        m_system.SetCurSel(0);
 }
 
 void CPelloranDlg::OnEnCrc()

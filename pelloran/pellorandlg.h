@@ -83,6 +83,8 @@ protected:
     afx_msg void OnSourceFile();
     afx_msg void OnOnlyOneDevice();
     afx_msg void OnEnCrc();
+    afx_msg void OnComPortDropDown();
+    afx_msg void OnSystemDropDown();
     afx_msg void OnNoAction() {}
     afx_msg void OnStartTool();
     afx_msg void OnBrowseReplayFile();

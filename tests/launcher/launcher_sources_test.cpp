@@ -245,6 +245,84 @@ TEST_F(LauncherSources, ReplayFilesReachTheRowInOrderAndEnableStartAgainAtTheirE
         ADD_FAILURE() << "message box: " << m.text;
 }
 
+TEST_F(LauncherSources, OnlyOneDeviceTickedAfterStartRoutesEveryAddressToTheRow)
+{
+    // Records for address 0x0B while the row listens on 9: only the "only one device" box lets them in.
+    std::vector<uint8_t> bytes;
+    for (uint32_t n = 0; n < 30; ++n) {
+        std::vector<uint8_t> r = sourcestest::ReplayRecord(1000 + n, 0x18FF000B, n);
+        bytes.insert(bytes.end(), r.begin(), r.end());
+    }
+    const std::string file = m_folder.File("other.bin");
+    sourcestest::WriteBytes(file, bytes);
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    size_t routed = 0;
+    DWORD waitStart = 0;
+    driver.Add([&] {
+        if (!launcher.m_hWnd || !::IsWindowVisible(launcher.m_hWnd))
+            return false;
+        HWND dlg = launcher.m_hWnd;
+        SetText(dlg, IDC_ROW_ADDRESS0, "9");
+        ::CheckDlgButton(dlg, IDC_ONLY_ONE, BST_CHECKED);
+        Click(dlg, IDC_ONLY_ONE);
+        Click(dlg, IDC_SRC_FILE);
+        launcher.Road().Replay.SetFiles({file});
+        Click(dlg, IDC_ROW_SHOW0);
+        Click(dlg, IDC_START_STOP);
+        return true;
+    });
+    driver.Add([&] {
+        if (!waitStart)
+            waitStart = GetTickCount();
+        const bool enabled = ::IsWindowEnabled(::GetDlgItem(launcher.m_hWnd, IDC_START_STOP)) != FALSE;
+        if (!enabled && GetTickCount() - waitStart < 10000)
+            return false;
+        if (g_row) {
+            g_row->ProcessFrames(1);
+            routed = g_row->Frames.size();
+        }
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(30u, routed);
+    EXPECT_EQ(1, launcher.LastSet().OnlyOneDevice);
+}
+
+TEST_F(LauncherSources, TheSystemListIsReadAgainWhenItDropsDown)
+{
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    int before = -1, after = -1, selected = -1;
+    std::string second;
+    driver.Add([&] {
+        if (!launcher.m_hWnd || !::IsWindowVisible(launcher.m_hWnd))
+            return false;
+        HWND list = ::GetDlgItem(launcher.m_hWnd, IDC_SYSTEM);
+        before = (int)::SendMessageA(list, CB_GETCOUNT, 0, 0);
+        shelltest::WriteText(m_folder.File("ServerConfig.txt"),
+                             "Systems\\A\\Main.txt:Pack A\nSystems\\B\\Main.txt:Pack B\n");
+        ::SendMessageA(launcher.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_SYSTEM, CBN_DROPDOWN), (LPARAM)list);
+        after = (int)::SendMessageA(list, CB_GETCOUNT, 0, 0);
+        selected = (int)::SendMessageA(list, CB_GETCURSEL, 0, 0);
+        char text[64] = {};
+        if (after > 1)
+            ::SendMessageA(list, CB_GETLBTEXT, 1, (LPARAM)text);
+        second = text;
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(1, before);
+    EXPECT_EQ(2, after);
+    EXPECT_EQ(0, selected);
+    EXPECT_EQ("Pack B", second);
+    EXPECT_EQ(2, launcher.Systems().Count());
+}
+
 TEST_F(LauncherSources, ForwardingToolWindowSwitchesForwardingAndClosesOnce)
 {
     ASSERT_EQ("ok", m_devsim.Command("mark forward"));
