@@ -1,4 +1,5 @@
 #include "framework/combobox.h"
+#include "framework/owneritems.h"
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
@@ -31,26 +32,7 @@ void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    switch (message) {
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_COMPAREITEM:
-    case WM_DELETEITEM:
-        break;
-    default:
-        return CWnd::OnChildNotify(message, wParam, lParam, result);
-    }
-    // Map entries (ON_WM_xxx_REFLECT) come first, then the virtual operations.
-    if (ReflectChildNotify(message, wParam, lParam, result))
+    if (ReflectOwnerDrawnItem(*this, message, wParam, lParam, result))
         return TRUE;
-    LRESULT r = TRUE;
-    switch (message) {
-    case WM_DRAWITEM: DrawItem((LPDRAWITEMSTRUCT)lParam); break;
-    case WM_MEASUREITEM: MeasureItem((LPMEASUREITEMSTRUCT)lParam); break;
-    case WM_COMPAREITEM: r = CompareItem((LPCOMPAREITEMSTRUCT)lParam); break;
-    case WM_DELETEITEM: DeleteItem((LPDELETEITEMSTRUCT)lParam); break;
-    }
-    if (result)
-        *result = r;
-    return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, result);
 }

@@ -214,7 +214,8 @@ void DDX_Text(CDataExchange* dx, int id, BYTE& value) { TextUnsigned(dx, id, val
 void DDX_Text(CDataExchange* dx, int id, double& value) { TextFloating(dx, id, value, 15); }
 void DDX_Text(CDataExchange* dx, int id, float& value) { TextFloating(dx, id, value, 6); }
 
-void DDX_Check(CDataExchange* dx, int id, int& value)
+// A value the control keeps behind one pair of messages (a check state, a selection index).
+static void ExchangeByMessages(CDataExchange* dx, int id, int& value, UINT getMessage, UINT setMessage)
 {
     if (dx->m_bFailed)
         return;
@@ -222,9 +223,14 @@ void DDX_Check(CDataExchange* dx, int id, int& value)
     if (!control)
         return;
     if (dx->m_bSaveAndValidate)
-        value = (int)::SendMessageA(control, BM_GETCHECK, 0, 0);
+        value = (int)::SendMessageA(control, getMessage, 0, 0);
     else
-        ::SendMessageA(control, BM_SETCHECK, (WPARAM)value, 0);
+        ::SendMessageA(control, setMessage, (WPARAM)value, 0);
+}
+
+void DDX_Check(CDataExchange* dx, int id, int& value)
+{
+    ExchangeByMessages(dx, id, value, BM_GETCHECK, BM_SETCHECK);
 }
 
 void DDX_Radio(CDataExchange* dx, int id, int& value)
@@ -256,28 +262,12 @@ void DDX_Radio(CDataExchange* dx, int id, int& value)
 
 void DDX_CBIndex(CDataExchange* dx, int id, int& index)
 {
-    if (dx->m_bFailed)
-        return;
-    HWND control = dx->PrepareCtrl(id);
-    if (!control)
-        return;
-    if (dx->m_bSaveAndValidate)
-        index = (int)::SendMessageA(control, CB_GETCURSEL, 0, 0);
-    else
-        ::SendMessageA(control, CB_SETCURSEL, (WPARAM)index, 0);
+    ExchangeByMessages(dx, id, index, CB_GETCURSEL, CB_SETCURSEL);
 }
 
 void DDX_LBIndex(CDataExchange* dx, int id, int& index)
 {
-    if (dx->m_bFailed)
-        return;
-    HWND control = dx->PrepareCtrl(id);
-    if (!control)
-        return;
-    if (dx->m_bSaveAndValidate)
-        index = (int)::SendMessageA(control, LB_GETCURSEL, 0, 0);
-    else
-        ::SendMessageA(control, LB_SETCURSEL, (WPARAM)index, 0);
+    ExchangeByMessages(dx, id, index, LB_GETCURSEL, LB_SETCURSEL);
 }
 
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars)
