@@ -20,10 +20,9 @@ CPelloranApp& PelloranApp()
 }
 
 CPelloranApp::CPelloranApp()
-    : GdiplusToken(0), ProductTitle("欢迎使用Ondaro"), TabDisplayCount(0)
+    : GdiplusToken(0), ProductTitle("欢迎使用Ondaro")
 {
     memset(ToolWindowState, 0, sizeof ToolWindowState);
-    memset(TabDisplayTable, 0, sizeof TabDisplayTable);
     // Fixed font-table indexes: 2n is normal and 2n + 1 bold of the n-th size.
     static const int kSizes[] = {12, 13, 15, 16, 18, 20, 25, 30};
     CRenderManager* render = CRenderManager::GetInstance();

@@ -11,6 +11,7 @@
 #include "installsettings.h"
 #include "pageunlocktable.h"
 #include "shellpaths.h"
+#include "tabdisplaytable.h"
 #include "userrights.h"
 
 class CPelloranApp : public CWinApp {
@@ -47,9 +48,8 @@ public:
     CString ProductTitle;
     UserRights Rights;
     CString UserName;
-    // Which tabs and lists the device window shows (count, then 64 entries; filled by its loaders).
-    uint8_t TabDisplayCount;
-    uint8_t TabDisplayTable[64][8];
+    // Which tabs and lists the device window shows; the launcher fills it before it opens a device window.
+    TabDisplayTable TabDisplay;
     HighResClock UpgradeClock;
 
     // Where the settings files are and the installation settings, set by RunShell (tests set them).

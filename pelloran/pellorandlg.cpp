@@ -12,8 +12,11 @@
 #include "pelloranapp.h"
 #include "resource.h"
 #include "sentmessagewait.h"
+#include "commonfunc.h"
+#include "mainchannelconfig.h"
 #include "serialportlist.h"
 #include "shelllook.h"
+#include "sourcemessage.h"
 #include "skinui/imageex.h"
 #include "skinui/rendermanager.h"
 #include "titlenamefile.h"
@@ -30,11 +33,16 @@ BEGIN_MESSAGE_MAP(CPelloranDlg, CSkinDialog)
     ON_BN_CLICKED(IDC_BTN_MINIMIZE, &CPelloranDlg::OnMinimize)
     ON_BN_CLICKED(IDC_START_STOP, &CPelloranDlg::OnStartStop)
     ON_BN_CLICKED(IDC_ROW_SHOW0, &CPelloranDlg::OnShowDevice1)
+    ON_BN_CLICKED(IDC_ROW_SHOW0 + 1, &CPelloranDlg::OnShowDevice2)
+    ON_BN_CLICKED(IDC_ROW_SHOW0 + 2, &CPelloranDlg::OnShowDevice3)
     ON_BN_CLICKED(IDC_SRC_CAN, &CPelloranDlg::OnSourceCan)
     ON_BN_CLICKED(IDC_SRC_SERIAL, &CPelloranDlg::OnSourceSerial)
     ON_BN_CLICKED(IDC_SRC_FILE, &CPelloranDlg::OnSourceFile)
     ON_BN_CLICKED(IDC_ONLY_ONE, &CPelloranDlg::OnOnlyOneDevice)
-    ON_BN_CLICKED(IDC_EN_CRC, &CPelloranDlg::OnEnCrc)
+    ON_BN_CLICKED(IDC_EN_CRC, &CPelloranDlg::OnEnableCrc)
+    ON_CBN_SELCHANGE(IDC_SAVE_MODE, &CPelloranDlg::OnSaveModeChange)
+    ON_BN_CLICKED(IDC_START_UPGRADE, &CPelloranDlg::OnStartUpgrade)
+    ON_BN_CLICKED(IDC_TAB_CONFIG, &CPelloranDlg::OnTabDisplayConfig)
     ON_CBN_DROPDOWN(IDC_COM_PORT, &CPelloranDlg::OnComPortDropDown)
     ON_CBN_DROPDOWN(IDC_SYSTEM, &CPelloranDlg::OnSystemDropDown)
     ON_BN_CLICKED(IDC_DEVICE_INDEX, &CPelloranDlg::OnNoAction)
@@ -44,10 +52,10 @@ BEGIN_MESSAGE_MAP(CPelloranDlg, CSkinDialog)
     ON_BN_CLICKED(IDC_START_TOOL, &CPelloranDlg::OnStartTool)
     ON_BN_CLICKED(IDC_BROWSE, &CPelloranDlg::OnBrowseReplayFile)
     ON_WM_TIMER()
-    ON_MESSAGE(DEVICE_REFRESH_MESSAGE, &CPelloranDlg::OnDeviceRefresh)
+    ON_MESSAGE(DEVICE_REFRESH_MESSAGE, &CPelloranDlg::OnRefreshDeviceWindow)
 END_MESSAGE_MAP()
 
-DeviceRowFactory CPelloranDlg::s_rowFactory = NULL;
+ILauncherWindows* CPelloranDlg::s_windows = NULL;
 
 namespace {
 
@@ -77,8 +85,10 @@ CPelloranDlg::CPelloranDlg(CWnd* parent)
       m_can(m_road.Ring),
       m_serial(m_port, m_road.Ring),
       m_running(false),
-      m_forwardWindow(NULL),
-      m_toolRunning(false)
+      m_chosenTool(0),
+      m_runningTool(0),
+      m_toolRunning(false),
+      m_upgradeByButton(false)
 {
     m_size = CSize(800, 530);
     m_roundCorner = CSize(2, 2);
@@ -185,7 +195,7 @@ BOOL CPelloranDlg::OnInitDialog()
     m_road.Ring.Reset();
     m_road.Rows.SetOnlyOneDevice(m_lastSet.OnlyOneDevice != 0);
     m_can.SetForwardSwitch(&m_forward);
-    SetTimer(kRefreshTimer, 100, NULL);
+    SetTimer(kUpgradeWatchTimer, 100, NULL);
     return TRUE;
 }
 
@@ -358,8 +368,8 @@ void CPelloranDlg::OnClose()
     FillLastSetFromControls();
     // Read and written in the same (working) folder, through a temporary file.
     m_lastSet.SaveKeepingToolBytes(app.Paths.Work(ShellPaths::kLastSet));
-    KillTimer(kRefreshTimer);
-    StopForwardTool();
+    KillTimer(kUpgradeWatchTimer);
+    StopAllTools();
     StopSource(CCanAdapterSource::STOP_LAUNCHER_CLOSE);
     // The dispatch thread may be inside SendMessage to this window: its refreshes run while we wait.
     m_replay.Stop(HandleSentMessages, NULL);
@@ -524,47 +534,120 @@ void CPelloranDlg::StopSource(CCanAdapterSource::StopKind kind)
     m_running = false;
 }
 
+// ---- Tools -------------------------------------------------------------------------------------------------
+
+namespace {
+
+const char* const kToolTitlesZh[] = {"启动升级", "实时存储数据读取", "报文转发工具"};
+const char* const kToolTitlesEn[] = {"Start upgrade", "RTDS", "Msg Trans Tool"};
+
+}  // namespace
+
+bool CPelloranDlg::RefuseWhileDeviceWindowOpen()
+{
+    // The upgrade and flash-history tools talk to the device themselves: no device window may run beside them.
+    if (!m_road.Rows.AnyOpen())
+        return false;
+    SourceMessage::Show("请先关闭其他窗口再升级！", "错误提示", "Please close the other Windows and upgrade！", "tips",
+                        SOURCE_ICON_NONE);
+    return true;
+}
+
 void CPelloranDlg::OnStartTool()
 {
-    // Only the forwarding tool (2) exists so far; the upgrade and flash-history tools come with their
-    // windows.
-    if (m_toolRunning) {
-        StopForwardTool();
-        return;
-    }
-    if (Selection(m_tool) != CPelloranApp::kToolForwarding)
+    CString text;
+    GetDlgItemText(IDC_ROW_ADDRESS0, text);
+    const uint8_t address = CDeviceRows::AddressFromText(text);
+    m_chosenTool = (uint8_t)Selection(m_tool);
+    if (m_chosenTool != CPelloranApp::kToolForwarding && RefuseWhileDeviceWindowOpen())
         return;
     if (!m_running)
         StartSource();
-    const bool english = GlobalPara().English();
-    ShowWindow(SW_MINIMIZE);
-    m_toolRunning = true;
-    SetDlgItemText(IDC_START_TOOL, english ? "Stop Tool" : "停止工具");
-    // Each start makes a fresh window with forwarding off; owned by the desktop, it deletes itself.
-    m_forwardWindow = new TRANSMsgDlg(m_forward);
-    if (!m_forwardWindow->Create(IDD_TRANS_MSG, CWnd::FromHandle(::GetDesktopWindow()))) {
-        delete m_forwardWindow;
-        m_forwardWindow = NULL;
-        m_toolRunning = false;
-        SetDlgItemText(IDC_START_TOOL, english ? "Start Tool" : "启动工具");
-        return;
-    }
-    m_forwardWindow->SetWindowText(english ? "Msg Trans Tool" : "报文转发工具");
-    m_forwardWindow->ShowWindow(SW_SHOW);
+    // The button always stops what runs, whatever is chosen now.
+    const int tool = m_toolRunning ? m_runningTool : m_chosenTool;
+    if (m_tools[tool].Window)
+        StopTool(tool);
+    else
+        StartTool(tool, address);
 }
 
-void CPelloranDlg::StopForwardTool()
+bool CPelloranDlg::StartTool(int tool, uint8_t address)
 {
-    if (!m_toolRunning)
+    const bool english = GlobalPara().English();
+    ToolWindow made;
+    if (tool == CPelloranApp::kToolForwarding) {
+        // Each start makes a fresh window with forwarding off; owned by the desktop, it deletes itself.
+        TRANSMsgDlg* window = new TRANSMsgDlg(m_forward);
+        if (window->Create(IDD_TRANS_MSG, CWnd::FromHandle(::GetDesktopWindow())))
+            made.Window = window;
+        else
+            delete window;
+    } else if (s_windows) {
+        made = s_windows->CreateToolWindow(tool, address);
+    }
+    if (!made.Window || !made.Window->m_hWnd)
+        return false;
+    ShowWindow(SW_MINIMIZE);
+    m_runningTool = (uint8_t)tool;
+    SetDlgItemText(IDC_START_TOOL, english ? "Stop Tool" : "停止工具");
+    m_tools[tool] = made;
+    made.Window->SetWindowText(english ? kToolTitlesEn[tool] : kToolTitlesZh[tool]);
+    made.Window->ShowWindow(SW_SHOW);
+    SetTimer(tool == CPelloranApp::kToolUpgrade ? kUpgradeFeedTimer : kToolFeedTimer, 1, NULL);
+    m_toolRunning = true;
+    return true;
+}
+
+void CPelloranDlg::StopTool(int tool)
+{
+    if (!m_tools[tool].Window)
         return;
-    m_toolRunning = false;
-    SetDlgItemText(IDC_START_TOOL, GlobalPara().English() ? "Start Tool" : "启动工具");
-    uint32_t& state = PelloranApp().ToolWindowState[CPelloranApp::kToolForwarding];
+    if (m_toolRunning && m_runningTool == tool) {
+        m_chosenTool = m_runningTool = 0;
+        m_toolRunning = false;
+        SetDlgItemText(IDC_START_TOOL, GlobalPara().English() ? "Start Tool" : "启动工具");
+    }
+    uint32_t& state = PelloranApp().ToolWindowState[tool];
     // A window that closed itself is gone already (and deleted): only the word says so.
-    if (state != CPelloranApp::kToolDestroyed && m_forwardWindow)
-        m_forwardWindow->DestroyWindow();
+    if (state != CPelloranApp::kToolDestroyed)
+        m_tools[tool].Window->DestroyWindow();
     state = CPelloranApp::kToolDestroyed;
-    m_forwardWindow = NULL;
+    m_tools[tool] = ToolWindow();
+    if (tool == CPelloranApp::kToolUpgrade)
+        KillTimer(kUpgradeFeedTimer);
+    else if (!m_tools[CPelloranApp::kToolFlashHistory].Window && !m_tools[CPelloranApp::kToolForwarding].Window)
+        KillTimer(kToolFeedTimer);
+    if (tool == CPelloranApp::kToolUpgrade && m_upgradeByButton) {
+        m_upgradeByButton = false;
+        SetDlgItemText(IDC_START_UPGRADE, GlobalPara().English() ? "Start Update" : "启动升级");
+    }
+}
+
+void CPelloranDlg::StopAllTools()
+{
+    for (int tool = 0; tool < 3; ++tool)
+        StopTool(tool);
+}
+
+void CPelloranDlg::OnStartUpgrade()
+{
+    if (RefuseWhileDeviceWindowOpen())
+        return;
+    if (!m_running)
+        StartSource();
+    if (m_tools[CPelloranApp::kToolUpgrade].Window) {
+        StopTool(CPelloranApp::kToolUpgrade);
+        return;
+    }
+    // The hidden button opens the window only: no address, no feed timer.
+    ToolWindow made = s_windows ? s_windows->CreateToolWindow(CPelloranApp::kToolUpgrade, 0) : ToolWindow();
+    if (!made.Window || !made.Window->m_hWnd)
+        return;
+    SetDlgItemText(IDC_START_UPGRADE, "关闭升级");
+    m_tools[CPelloranApp::kToolUpgrade] = made;
+    m_upgradeByButton = true;
+    made.Window->SetWindowText("启动升级");
+    made.Window->ShowWindow(SW_SHOW);
 }
 
 void CPelloranDlg::OnTimer(UINT_PTR id)
@@ -585,38 +668,173 @@ void CPelloranDlg::OnTimer(UINT_PTR id)
     case kRecordTimer:
         m_road.RecordTick();
         break;
+    case kUpgradeFeedTimer:
+    case kToolFeedTimer: {
+        // A tool window that closed itself takes nothing more.
+        KillTimer(id);
+        const int tool = id == kUpgradeFeedTimer ? CPelloranApp::kToolUpgrade : CPelloranApp::kToolFlashHistory;
+        const ToolWindow& t = m_tools[tool];
+        const bool alive = t.Window && PelloranApp().ToolWindowState[tool] == CPelloranApp::kToolAlive;
+        if (id == kUpgradeFeedTimer)
+            m_road.UpgradeFeedTick(alive ? t.Take : NULL, t.Context);
+        else
+            m_road.FlashHistoryFeedTick(alive ? t.Take : NULL, t.Context);
+        SetTimer(id, 1, NULL);
+        break;
+    }
     default:
-        // Timer 6 serves the upgrade tool, which comes later.
+        // Timer 6 watches for the upgrade window's end, which comes with that window.
         break;
     }
 }
 
-LRESULT CPelloranDlg::OnDeviceRefresh(WPARAM row, LPARAM mode)
+LRESULT CPelloranDlg::OnRefreshDeviceWindow(WPARAM row, LPARAM mode)
 {
     m_road.RefreshRow((int)row, (uint32_t)mode);
     return 0;
 }
+
+// ---- Device rows -------------------------------------------------------------------------------------------
 
 bool CPelloranDlg::DeviceWindowExists()
 {
     for (int i = 0; i < kRows; ++i)
         if (m_rowTitles[i][0] && ::FindWindowA(NULL, m_rowTitles[i]))
             return true;
-    // Rows of a factory that makes no windows (the tests') always exist.
-    return s_rowFactory != NULL;
+    return false;
 }
+
+void CPelloranDlg::OnRowReleased(int row)
+{
+    if (row < 0 || row >= kRows)
+        return;
+    m_rowTitles[row][0] = 0;
+    ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[row]), TRUE);
+    ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[row]), TRUE);
+    SetEnterImages(false);
+}
+
+void CPelloranDlg::RequestRefresh(int row)
+{
+    SendMessage(DEVICE_REFRESH_MESSAGE, (WPARAM)row, 2);
+}
+
+void CPelloranDlg::OnReplayEnded()
+{
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_START_STOP), TRUE);
+}
+
+void CPelloranDlg::OnShowDevice1() { OpenDeviceWindow(0); }
+void CPelloranDlg::OnShowDevice2() { OpenDeviceWindow(1); }
+void CPelloranDlg::OnShowDevice3() { OpenDeviceWindow(2); }
+
+void CPelloranDlg::SetEnterImages(bool open)
+{
+    const bool english = GlobalPara().English();
+    if (open) {
+        const char* close = english ? "res\\Button\\closesysbutton_normal_En.png" : "res\\Button\\closesysbutton_normal.png";
+        m_enterButton.SetBackImage(close, close, close, close);
+    } else {
+        const std::string normal = "res\\Button\\entersysbutton_normal.png";
+        const std::string hot = "res\\Button\\entersysbutton_highlight.png";
+        const std::string n = english ? ShellLook::EnglishName(normal) : normal;
+        const std::string h = english ? ShellLook::EnglishName(hot) : hot;
+        m_enterButton.SetBackImage(n.c_str(), h.c_str(), n.c_str(), h.c_str());
+    }
+    m_enterButton.Invalidate();
+}
+
+int CPelloranDlg::SelectedSystem()
+{
+    const int sel = (int)m_system.SendMessage(CB_GETCURSEL, 0, 0);
+    return sel >= 0 && sel < m_systems.Count() ? sel : -1;
+}
+
+void CPelloranDlg::OpenDeviceWindow(int row)
+{
+    if (row < 0 || row >= kRows)
+        return;
+    GetDlgItemText(IDC_REPLAY_PATH, m_replayPath);
+    if (m_tools[CPelloranApp::kToolUpgrade].Window) {
+        SourceMessage::Show("请先关闭升级窗口！", "错误提示", "Please close the upgrade window first", "Tips",
+                            SOURCE_ICON_NONE);
+        return;
+    }
+    if (m_road.Rows.Row(row)) {
+        CloseDeviceWindow(row);
+        return;
+    }
+    // Without a device window in the program entering a system does nothing.
+    if (!s_windows)
+        return;
+    // The window opens whether or not the source starts.
+    if (!m_running && !m_replay.IsRunning())
+        StartSource();
+    ShowWindow(SW_MINIMIZE);
+    const int system = SelectedSystem();
+    if (system < 0) {
+        SourceMessage::Show("请选择系统类型", "提示：", "Please select the system type", "Tips", SOURCE_ICON_NONE);
+        return;
+    }
+    const std::string path = m_systems.At(system).Path;
+    TabDisplayTable& tabs = PelloranApp().TabDisplay;
+    tabs.tabCount = GetTabCount(path.c_str());
+    tabs.LoadTabConfig(path.c_str());
+    tabs.LoadDisplayBitConfig(TabDisplayTable::SystemFile(path.c_str(), "TabPageControl.txt").c_str());
+
+    CString text;
+    GetDlgItemText(m_addressEdits[row], text);
+    CString cycle;
+    GetDlgItemText(IDC_SAVE_CYCLE, cycle);
+    DeviceWindowSetup setup;
+    setup.Row = row;
+    setup.SystemPath = path;
+    setup.InstanceNumber = m_instanceNumber;
+    setup.Address = CDeviceRows::AddressFromText(text);
+    setup.AutoSavePeriod = (uint16_t)strtoul(cycle, NULL, 10);
+    setup.SaveMode = m_lastSet.SaveMode;
+    setup.Title = CDeviceRows::DeviceWindowTitle(setup.Address, m_instanceNumber);
+    m_deviceTitle = setup.Title.c_str();
+    CVSystem* window = s_windows->CreateDeviceWindow(setup);
+    if (!window)
+        return;
+    snprintf(m_rowTitles[row], sizeof m_rowTitles[row], "%s", setup.Title.c_str());
+    m_road.AttachWindow(row, window);
+    ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[row]), FALSE);
+    ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[row]), FALSE);
+    SetEnterImages(true);
+    theCommonFunc.LoadRules();
+}
+
+void CPelloranDlg::CloseDeviceWindow(int row)
+{
+    m_road.SetWindowOpen(false);
+    // A window the user closed has deleted itself: only the row is forgotten.
+    if (!m_rowTitles[row][0] || !::FindWindowA(NULL, m_rowTitles[row]))
+        m_road.ReleaseRow(row);
+    else
+        m_road.CloseRow(row);
+    OnRowReleased(row);
+}
+
+// ---- Replay files, source and settings boxes ---------------------------------------------------------------
 
 void CPelloranDlg::OnBrowseReplayFile()
 {
-    // Every chosen file in the dialog's order; a cancel leaves no file chosen.
+    // Every chosen file in the dialog's order (at most 127); a cancel leaves no file chosen.
+    m_road.Replay.SetFiles(std::vector<std::string>());
     std::vector<std::string> paths;
-    std::vector<char> buffer(64 * 1024, 0);
+    std::vector<char> buffer(130000, 0);
+    strcpy(buffer.data(), "*.bin");
+    static const char kFilter[] = "src Files(*.bin)\0*.bin\0";
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = m_hWnd;
+    ofn.lpstrFilter = kFilter;
     ofn.lpstrFile = buffer.data();
     ofn.nMaxFile = (DWORD)buffer.size();
-    ofn.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    ofn.lpstrDefExt = "EC";
+    ofn.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING;
     if (::GetOpenFileNameA(&ofn)) {
         const char* first = buffer.data();
         const char* next = first + strlen(first) + 1;
@@ -631,64 +849,32 @@ void CPelloranDlg::OnBrowseReplayFile()
         }
     }
     m_road.Replay.SetFiles(paths);
-    if (!paths.empty()) {
+    if (!paths.empty())
         m_replayPath = paths.front().c_str();
-        SetDlgItemText(IDC_REPLAY_PATH, m_replayPath);
-    }
+    SetDlgItemText(IDC_REPLAY_PATH, m_replayPath);
 }
 
-void CPelloranDlg::OnRowReleased(int row)
-{
-    if (row < 0 || row >= kRows)
-        return;
-    m_rowTitles[row][0] = 0;
-    ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[row]), TRUE);
-    ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[row]), TRUE);
-}
-
-void CPelloranDlg::RequestRefresh(int row)
-{
-    SendMessage(DEVICE_REFRESH_MESSAGE, (WPARAM)row, 2);
-}
-
-void CPelloranDlg::OnReplayEnded()
-{
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_START_STOP), TRUE);
-}
-
-void CPelloranDlg::OnShowDevice1()
-{
-    OpenDeviceWindow(0);
-}
-
-void CPelloranDlg::OpenDeviceWindow(int row)
-{
-    if (row < 0 || row >= kRows || m_road.Rows.Row(row))
-        return;
-    CString text;
-    GetDlgItemText(m_addressEdits[row], text);
-    const uint8_t address = CDeviceRows::AddressFromText(text);
-    const std::string title = CDeviceRows::DeviceWindowTitle(address, m_instanceNumber);
-    // Without a device window (none in the program yet) entering a system does nothing.
-    CVSystem* window = s_rowFactory ? s_rowFactory(*this, row, address, title) : NULL;
-    if (!window)
-        return;
-    window->SetAddress(address);
-    snprintf(m_rowTitles[row], sizeof m_rowTitles[row], "%s", title.c_str());
-    m_road.AttachWindow(row, window);
-    ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[row]), FALSE);
-    ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[row]), FALSE);
-}
-
-void CPelloranDlg::OnSourceCan() { m_source = 0; }
-void CPelloranDlg::OnSourceSerial() { m_source = 1; }
-void CPelloranDlg::OnSourceFile() { m_source = 2; }
+void CPelloranDlg::OnSourceCan() { CheckRadioButton(IDC_SRC_CAN, IDC_SRC_FILE, IDC_SRC_CAN); m_source = 0; }
+void CPelloranDlg::OnSourceSerial() { CheckRadioButton(IDC_SRC_CAN, IDC_SRC_FILE, IDC_SRC_SERIAL); m_source = 1; }
+void CPelloranDlg::OnSourceFile() { CheckRadioButton(IDC_SRC_CAN, IDC_SRC_FILE, IDC_SRC_FILE); m_source = 2; }
 
 void CPelloranDlg::OnOnlyOneDevice()
 {
+    // The replay path edit shows the stored path again (a typed path is taken by the next start only).
+    SetDlgItemText(IDC_REPLAY_PATH, m_replayPath);
     m_lastSet.OnlyOneDevice = IsDlgButtonChecked(IDC_ONLY_ONE) == BST_CHECKED ? 1 : 0;
     // The routing follows the box at once, also while a source runs.
     m_road.Rows.SetOnlyOneDevice(m_lastSet.OnlyOneDevice != 0);
+}
+
+void CPelloranDlg::OnEnableCrc()
+{
+    m_crc = IsDlgButtonChecked(IDC_EN_CRC) == BST_CHECKED;
+}
+
+void CPelloranDlg::OnSaveModeChange()
+{
+    m_lastSet.SaveMode = (uint8_t)Selection(m_saveMode);
 }
 
 // The port and system lists are read again each time they drop down, so a port plugged in or a system
@@ -711,9 +897,83 @@ void CPelloranDlg::OnSystemDropDown()
         m_system.AddString(m_systems.At(i).Name.c_str());
     if (m_system.GetCount() > 0)
         m_system.SetCurSel(0);
+    SetDlgItemText(IDC_REPLAY_PATH, m_replayPath);
 }
 
-void CPelloranDlg::OnEnCrc()
+// ---- Administrator windows ---------------------------------------------------------------------------------
+
+BOOL CPelloranDlg::PreTranslateMessage(MSG* msg)
 {
-    m_crc = IsDlgButtonChecked(IDC_EN_CRC) == BST_CHECKED;
+    // The administrator's shortcut: the right button over the tab display button opens the tool settings.
+    if (msg->message == WM_RBUTTONDOWN && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd)) &&
+        PelloranApp().UserName == "Admin") {
+        CRect button;
+        ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_TAB_CONFIG), &button);
+        POINT cursor;
+        ::GetCursorPos(&cursor);
+        if (::PtInRect(&button, cursor))
+            OpenToolSettings();
+    }
+    return CSkinDialog::PreTranslateMessage(msg);
+}
+
+void CPelloranDlg::ShowSystemRefusal(const char* englishCaption)
+{
+    SourceMessage::Show("请选择系统类型", "提示：", "Select the system type", englishCaption, SOURCE_ICON_QUESTION);
+}
+
+namespace {
+
+// Shows the window of this title when one exists (of this launcher or another one).
+bool ShowExisting(const char* title)
+{
+    HWND existing = ::FindWindowA(NULL, title);
+    if (!existing)
+        return false;
+    ::ShowWindow(existing, SW_SHOW);
+    return true;
+}
+
+// The main path as the windows take it: empty when it would not fit their 256-character field.
+std::string FittingPath(const std::string& path)
+{
+    return path.size() < 256 ? path : std::string();
+}
+
+}  // namespace
+
+void CPelloranDlg::OpenToolSettings()
+{
+    const char* title = SourceMessage::Pick("工具栏配置界面", "Toolbar configuration interface");
+    if (ShowExisting(title))
+        return;
+    const int system = SelectedSystem();
+    if (system < 0) {
+        ShowSystemRefusal("Tips");
+        return;
+    }
+    CWnd* window = s_windows ? s_windows->CreateToolSettings(this, FittingPath(m_systems.At(system).Path)) : NULL;
+    if (!window || !window->m_hWnd)
+        return;
+    window->SetWindowText(title);
+    window->ShowWindow(SW_SHOW);
+}
+
+void CPelloranDlg::OnTabDisplayConfig()
+{
+    const char* title = SourceMessage::Pick("Tab界面显示配置", "Tab interface display configuration");
+    if (ShowExisting(title))
+        return;
+    const int system = SelectedSystem();
+    if (system < 0) {
+        ShowSystemRefusal("tips：");
+        return;
+    }
+    const std::string path = FittingPath(m_systems.At(system).Path);
+    const std::string tabFile = TabDisplayTable::SystemFile(path.c_str(), "TabPageControl.txt");
+    CWnd* window = s_windows ? s_windows->CreateTabConfig(this, path, tabFile) : NULL;
+    if (!window || !window->m_hWnd)
+        return;
+    window->SetWindowText(title);
+    window->ShowWindow(SW_SHOW);
 }

@@ -2,9 +2,11 @@
 // CPelloranDlg: the launcher, the program's main window. It takes the instance number (and titles itself
 // with it, so other starts see it), reads the settings files ("gobalpara", "TitleName.txt",
 // "ServerConfig.txt", "lastset.bin") into its controls, and at close gives the number back and writes
-// "lastset.bin". The start button runs the CAN or serial source through the frame road (timers 1, 2 and
-// 3, the send thread); entering a system asks the row factory for the row's device window. Combo boxes and
-// edits are the framework's plain controls inside the skinned dialog.
+// "lastset.bin". The start button runs the CAN, serial or replay source through the frame road (timers 1, 2
+// and 3, the send thread, the dispatch thread); entering a system loads the tab display table and opens the
+// row's device window; the tool button runs the upgrade, flash-history or forwarding tool (timers 4 and 5).
+// The windows of other parts of the program come from an ILauncherWindows. Combo boxes and edits are the
+// framework's plain controls inside the skinned dialog.
 #include <cstdint>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "replaydispatcher.h"
 #include "captionbuttons.h"
 #include "forwardswitch.h"
+#include "launcherwindows.h"
 #include "frameroad.h"
 #include "lastsetrecord.h"
 #include "sendthread.h"
@@ -25,19 +28,21 @@
 
 class CImageEx;
 
-class CPelloranDlg;
-
-// Makes the device window of a row (address, title "Server_%X_%X"); null when there is none. The device
-// window itself is not part of the program yet, so the product has no factory and entering a system does
-// nothing; tests give a recording CVSystem.
-typedef CVSystem* (*DeviceRowFactory)(CPelloranDlg& launcher, int row, uint8_t address, const std::string& title);
-
 class CPelloranDlg : public CSkinDialog, public IFrameRoadHost {
     DECLARE_DYNAMIC(CPelloranDlg)
 public:
-    enum { kRows = 30, kRefreshTimer = 6, kPumpTimer = 1, kScanTimer = 2, kRecordTimer = 3 };
+    enum {
+        kRows = 30,
+        kPumpTimer = 1,
+        kScanTimer = 2,
+        kRecordTimer = 3,
+        kUpgradeFeedTimer = 4,
+        kToolFeedTimer = 5,
+        kUpgradeWatchTimer = 6
+    };
 
-    static void SetDeviceRowFactory(DeviceRowFactory factory) { s_rowFactory = factory; }
+    // Who makes the windows of other parts of the program (null: none, nothing opens).
+    static void SetWindowMaker(ILauncherWindows* maker) { s_windows = maker; }
 
     explicit CPelloranDlg(CWnd* parent = NULL);
     ~CPelloranDlg() override;
@@ -56,9 +61,18 @@ public:
     CCanAdapterSource& Can() { return m_can; }
     CSendThread& SendThread() { return m_send; }
     CForwardSwitch& Forward() { return m_forward; }
-    // The forwarding tool's window while the tool runs (null otherwise; may be destroyed already when it
-    // closed itself, see ToolWindowState).
-    TRANSMsgDlg* ForwardWindow() const { return m_forwardWindow; }
+    // The window of tool 0, 1 or 2 while it runs (null otherwise; may be destroyed already when it closed
+    // itself, see ToolWindowState).
+    CWnd* ToolWindowOf(int tool) const { return tool >= 0 && tool < 3 ? m_tools[tool].Window : NULL; }
+    TRANSMsgDlg* ForwardWindow() const { return static_cast<TRANSMsgDlg*>(m_tools[2].Window); }
+    bool ToolRunning() const { return m_toolRunning; }
+    uint8_t RunningTool() const { return m_runningTool; }
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // Opens the row's device window, or closes it when one is open.
+    void OpenDeviceWindow(int row);
+    // The administrator's tool settings window (right button over button 3532).
+    void OpenToolSettings();
 
     // IFrameRoadHost
     bool DeviceWindowExists() override;
@@ -78,18 +92,23 @@ protected:
     afx_msg void OnMinimize();
     afx_msg void OnStartStop();
     afx_msg void OnShowDevice1();
+    afx_msg void OnShowDevice2();
+    afx_msg void OnShowDevice3();
     afx_msg void OnSourceCan();
     afx_msg void OnSourceSerial();
     afx_msg void OnSourceFile();
     afx_msg void OnOnlyOneDevice();
-    afx_msg void OnEnCrc();
+    afx_msg void OnEnableCrc();
+    afx_msg void OnSaveModeChange();
+    afx_msg void OnStartUpgrade();
+    afx_msg void OnTabDisplayConfig();
     afx_msg void OnComPortDropDown();
     afx_msg void OnSystemDropDown();
     afx_msg void OnNoAction() {}
     afx_msg void OnStartTool();
     afx_msg void OnBrowseReplayFile();
     afx_msg void OnTimer(UINT_PTR id);
-    afx_msg LRESULT OnDeviceRefresh(WPARAM row, LPARAM mode);
+    afx_msg LRESULT OnRefreshDeviceWindow(WPARAM row, LPARAM mode);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -102,8 +121,14 @@ private:
     void FillLastSetFromControls();
     bool StartSource();
     void StopSource(CCanAdapterSource::StopKind kind = CCanAdapterSource::STOP_BUTTON);
-    void OpenDeviceWindow(int row);
-    void StopForwardTool();
+    void CloseDeviceWindow(int row);
+    void SetEnterImages(bool open);
+    bool RefuseWhileDeviceWindowOpen();
+    bool StartTool(int tool, uint8_t address);
+    void StopTool(int tool);
+    void StopAllTools();
+    int SelectedSystem();
+    void ShowSystemRefusal(const char* englishCaption);
 
 
     HICON m_icon;
@@ -129,7 +154,7 @@ private:
     CSkinButton m_browse, m_startTool, m_startUpgrade, m_tabConfig;
     CComboBox m_canChannel, m_bitRate, m_adapter, m_deviceIndex, m_comPort, m_system, m_saveMode, m_tool;
 
-    static DeviceRowFactory s_rowFactory;
+    static ILauncherWindows* s_windows;
     CFrameRoad m_road;
     CSerialPort m_port;
     CCanAdapterSource m_can;
@@ -141,6 +166,9 @@ private:
     // Device-window title of each open row, kept for DeviceWindowExists (asked from the dispatch thread,
     // so it reads no control).
     char m_rowTitles[kRows][32];
-    TRANSMsgDlg* m_forwardWindow;
+    ToolWindow m_tools[3];     // upgrade, flash history, forwarding
+    uint8_t m_chosenTool;
+    uint8_t m_runningTool;
     bool m_toolRunning;
+    bool m_upgradeByButton;    // the upgrade window was opened by the hidden button 574
 };

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "commonfunc.h"
@@ -19,29 +20,19 @@
 #include "shelltest.h"
 #include "sourcemessage.h"
 #include "sourcestest.h"
+#include "testwindows.h"
 #include "tests/vbus/vbusclient.h"
 
 using namespace dialogtest;
 
 namespace {
 
-sourcestest::CRecordingSystem* g_row = nullptr;
-int g_rowDeleted = 0;
-int g_factoryCalls = 0;
-uint8_t g_factoryAddress = 0;
-std::string g_factoryTitle;
+using launchertest::g_windows;
 
-CVSystem* MakeRecordingRow(CPelloranDlg&, int row, uint8_t address, const std::string& title)
+// The device window of the last entry (null before it or once deleted).
+sourcestest::CRecordingSystem* LastRow()
 {
-    g_factoryCalls++;
-    g_factoryAddress = address;
-    g_factoryTitle = title;
-    if (row != 0)
-        return nullptr;
-    g_row = new sourcestest::CRecordingSystem();
-    g_rowDeleted = 0;
-    g_row->DeletedFlag = &g_rowDeleted;
-    return g_row;
+    return g_windows.Rows.empty() ? nullptr : g_windows.Rows.back();
 }
 
 std::string DevsimLog()
@@ -62,16 +53,25 @@ protected:
     {
         ResetApp(m_folder.Path());
         App().UserName = "Admin";
+        // The system paths of "ServerConfig.txt" are relative to the working folder.
+        ::GetCurrentDirectoryA(sizeof m_oldFolder, m_oldFolder);
+        ::SetCurrentDirectoryA(m_folder.Path().c_str());
+        std::filesystem::create_directories(m_folder.File("Systems/A"));
+        shelltest::WriteText(m_folder.File("Systems/A/Main.txt"), ";TAB,1,Cells\n");
         shelltest::WriteText(m_folder.File("ServerConfig.txt"), "Systems\\A\\Main.txt:Pack A\n");
-        CPelloranDlg::SetDeviceRowFactory(&MakeRecordingRow);
-        g_row = nullptr;  // the last test's row is deleted
-        g_factoryCalls = 0;
+        g_windows.Reset();
+        CPelloranDlg::SetWindowMaker(&g_windows);
     }
-    void TearDown() override { CPelloranDlg::SetDeviceRowFactory(nullptr); }
+    void TearDown() override
+    {
+        CPelloranDlg::SetWindowMaker(nullptr);
+        ::SetCurrentDirectoryA(m_oldFolder);
+    }
 
     shelltest::TempFolder m_folder;
     os::RecordingSink m_messages;
     DevsimLine m_devsim;
+    char m_oldFolder[MAX_PATH] = {};
 };
 
 TEST_F(LauncherSources, StartCanFramesReachTheRowByAddressStopEndsThreadsAndClosesAdapter)
@@ -92,15 +92,14 @@ TEST_F(LauncherSources, StartCanFramesReachTheRowByAddressStopEndsThreadsAndClos
         ::SendDlgItemMessageA(dlg, IDC_BIT_RATE, CB_SETCURSEL, 2, 0);  // 500 kbit/s
         ::SendDlgItemMessageA(dlg, IDC_CAN_CHANNEL, CB_SETCURSEL, 0, 0);
         Click(dlg, IDC_SRC_CAN);
-        Click(dlg, IDC_ROW_SHOW0);
-        Click(dlg, IDC_START_STOP);
+        Click(dlg, IDC_ROW_SHOW0);  // entering starts the source when none runs
         started = launcher.Running();
         receiveRan = launcher.Can().ReceiveThreadRunning();
         sendRan = launcher.SendThread().IsRunning();
         return true;
     });
     driver.Add([&] {
-        if (!started || !g_row)
+        if (!started || !LastRow())
             return true;
         EXPECT_EQ("ok", m_devsim.Command("burst CAN1 3 id 0x18FF0022"));  // another address: no row
         EXPECT_EQ("ok", m_devsim.Command("burst CAN1 20 id 0x18FF0021"));
@@ -111,10 +110,11 @@ TEST_F(LauncherSources, StartCanFramesReachTheRowByAddressStopEndsThreadsAndClos
         if (!waitStart)
             waitStart = GetTickCount();
         // Timer 1 of the launcher drains the row; wait for the frames (at most 10 s).
-        if (g_row && g_row->Frames.size() < 20 && GetTickCount() - waitStart < 10000)
+        sourcestest::CRecordingSystem* row = LastRow();
+        if (row && row->Frames.size() < 20 && GetTickCount() - waitStart < 10000)
             return false;
-        if (g_row) {
-            for (const CanFrame& f : g_row->Frames) {
+        if (row) {
+            for (const CanFrame& f : row->Frames) {
                 if (GetRecvFrameId(f) == 0x18FF0021u)
                     numbers.push_back(sourcestest::NumberOf(f));
                 else
@@ -130,8 +130,8 @@ TEST_F(LauncherSources, StartCanFramesReachTheRowByAddressStopEndsThreadsAndClos
     EXPECT_EQ(launcher.DoModal(), IDCANCEL);
     EXPECT_TRUE(driver.Done());
 
-    EXPECT_EQ(1, g_factoryCalls);
-    EXPECT_EQ(0x21, g_factoryAddress);
+    ASSERT_EQ(1u, g_windows.DeviceSetups.size());
+    EXPECT_EQ(0x21, g_windows.DeviceSetups[0].Address);
     ASSERT_TRUE(started);
     EXPECT_TRUE(receiveRan);
     EXPECT_TRUE(sendRan);
@@ -141,7 +141,7 @@ TEST_F(LauncherSources, StartCanFramesReachTheRowByAddressStopEndsThreadsAndClos
     EXPECT_EQ(0u, otherFrames);
     EXPECT_FALSE(runningAfterStop);
     EXPECT_FALSE(threadsAfterStop);
-    EXPECT_EQ(1, g_rowDeleted);  // the stop closed the row
+    EXPECT_EQ(1, g_windows.Deleted);  // the stop closed the row
     const std::string log = DevsimLog();
     const size_t mark = log.rfind("EV mark launcher\n");
     ASSERT_NE(std::string::npos, mark);
@@ -213,8 +213,7 @@ TEST_F(LauncherSources, ReplayFilesReachTheRowInOrderAndEnableStartAgainAtTheirE
         SetText(dlg, IDC_ROW_ADDRESS0, "9");
         Click(dlg, IDC_SRC_FILE);
         launcher.Road().Replay.SetFiles(files);
-        Click(dlg, IDC_ROW_SHOW0);
-        Click(dlg, IDC_START_STOP);
+        Click(dlg, IDC_ROW_SHOW0);  // starts the replay
         disabledWhileRunning = !::IsWindowEnabled(::GetDlgItem(dlg, IDC_START_STOP));
         return true;
     });
@@ -225,9 +224,9 @@ TEST_F(LauncherSources, ReplayFilesReachTheRowInOrderAndEnableStartAgainAtTheirE
         if (!enabled && GetTickCount() - waitStart < 10000)
             return false;
         enabledAtEnd = enabled;
-        if (g_row) {
-            g_row->ProcessFrames(1);  // what the last round left in its ring
-            for (const CanFrame& f : g_row->Frames)
+        if (sourcestest::CRecordingSystem* row = LastRow()) {
+            row->ProcessFrames(1);  // what the last round left in its ring
+            for (const CanFrame& f : row->Frames)
                 numbers.push_back(GetRecvFrameId(f) == 0x18FF0009u ? sourcestest::NumberOf(f) : -1);
         }
         launcher.PostMessage(WM_CLOSE);
@@ -240,7 +239,7 @@ TEST_F(LauncherSources, ReplayFilesReachTheRowInOrderAndEnableStartAgainAtTheirE
     ASSERT_EQ(80u, numbers.size());
     for (size_t i = 0; i < numbers.size(); ++i)
         EXPECT_EQ((long long)i, numbers[i]) << i;
-    EXPECT_EQ(1, g_rowDeleted);  // the launcher's close closed the row
+    EXPECT_EQ(1, g_windows.Deleted);  // the launcher's close closed the row
     for (const auto& m : m_messages.Messages())
         ADD_FAILURE() << "message box: " << m.text;
 }
@@ -269,7 +268,6 @@ TEST_F(LauncherSources, OnlyOneDeviceTickedAfterStartRoutesEveryAddressToTheRow)
         Click(dlg, IDC_SRC_FILE);
         launcher.Road().Replay.SetFiles({file});
         Click(dlg, IDC_ROW_SHOW0);
-        Click(dlg, IDC_START_STOP);
         return true;
     });
     driver.Add([&] {
@@ -278,9 +276,9 @@ TEST_F(LauncherSources, OnlyOneDeviceTickedAfterStartRoutesEveryAddressToTheRow)
         const bool enabled = ::IsWindowEnabled(::GetDlgItem(launcher.m_hWnd, IDC_START_STOP)) != FALSE;
         if (!enabled && GetTickCount() - waitStart < 10000)
             return false;
-        if (g_row) {
-            g_row->ProcessFrames(1);
-            routed = g_row->Frames.size();
+        if (sourcestest::CRecordingSystem* row = LastRow()) {
+            row->ProcessFrames(1);
+            routed = row->Frames.size();
         }
         launcher.PostMessage(WM_CLOSE);
         return true;
