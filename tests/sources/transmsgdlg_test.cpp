@@ -114,7 +114,7 @@ TEST(ForwardingWindow, TextsColumnsAndTheForwardSwitch)
 
 // Button 2 and the Esc key (which sends command 2) toggle only the scroll button's text: the window stays
 // and forwarding keeps its state.
-TEST(ForwardingWindow, ButtonTwoAndEscToggleOnlyTheScrollText)
+TEST(ForwardingWindow, ButtonTwoAndEscToggleOnlyTheScrollTextAndEnterDoesNothing)
 {
     CForwardSwitch forward;
     HWND dlg = OpenWindow(forward);
@@ -135,6 +135,14 @@ TEST(ForwardingWindow, ButtonTwoAndEscToggleOnlyTheScrollText)
     EXPECT_TRUE(forward.IsForwarding());
     EXPECT_EQ("关闭转发", ItemText(dlg, IDC_TRANS_FORWARD));
     EXPECT_EQ((uint32_t)CPelloranApp::kToolAlive, ForwardingState());
+
+    // Enter does not end the window either (it would hide it with forwarding still on).
+    ::ShowWindow(dlg, SW_SHOWNOACTIVATE);
+    ::PostMessageA(button, WM_KEYDOWN, VK_RETURN, 0);
+    ::PostMessageA(button, WM_KEYUP, VK_RETURN, 0xC0000001);
+    Pump();
+    EXPECT_TRUE(::IsWindowVisible(dlg));
+    EXPECT_TRUE(forward.IsForwarding());
     ::DestroyWindow(dlg);
 }
 
