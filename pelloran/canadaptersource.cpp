@@ -275,20 +275,26 @@ void CCanAdapterSource::CanReceiveThread(CWorkerThread& thread, void* context)
     }
 }
 
+// A data frame of 8 bytes, extended when the identifier does not fit 11 bits.
+void CCanAdapterSource::BuildFrameObject(uint32_t id, const uint8_t data[8], VciCanObject& o)
+{
+    memset(&o, 0, sizeof o);
+    o.id = id;
+    o.sendType = 0;
+    o.remoteFlag = 0;
+    o.externFlag = id > 0x7FF ? 1 : 0;
+    o.dataLen = 8;
+    memcpy(o.data, data, 8);
+}
+
 void CCanAdapterSource::SendPendingFrames()
 {
     VciCanObject objects[kSendBatch];
     DWORD count = 0;
     CanFrame record;
     while (count < kSendBatch && theCommonFunc.GlobalSendRing->Pop(&record)) {
-        VciCanObject& o = objects[count++];
-        memset(&o, 0, sizeof o);
-        o.id = GetSendFrameId(record);
-        o.sendType = 0;
-        o.remoteFlag = 0;
-        o.externFlag = o.id > 0x7FF ? 1 : 0;
-        o.dataLen = 8;
-        memcpy(o.data, record.data, 8);
+        BuildFrameObject(GetSendFrameId(record), record.data, objects[count]);
+        count++;
     }
     if (count == 0) {
         Sleep(1);
@@ -298,4 +304,18 @@ void CCanAdapterSource::SendPendingFrames()
         DebugTrace("send failed!");
     else
         m_sent.fetch_add(count, std::memory_order_relaxed);
+}
+
+bool CCanAdapterSource::SendFrame(const CanFrame& record)
+{
+    if (!m_running)
+        return false;
+    VciCanObject object;
+    BuildFrameObject(GetRecvFrameId(record), record.data, object);
+    if (VCI_Transmit(m_config.DeviceType, m_config.DeviceIndex, m_config.Channel, &object, 1) == 0) {
+        DebugTrace("send failed!");
+        return false;
+    }
+    m_sent.fetch_add(1, std::memory_order_relaxed);
+    return true;
 }

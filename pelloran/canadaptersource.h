@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "adapterconfig.h"
+#include "canframe.h"
 #include "canerrorlog.h"
 #include "sendthread.h"
 #include "tools/controlcan/controlcan.h"
@@ -49,6 +50,10 @@ public:
     // The send thread's CAN pass: up to 128 records of GlobalSendRing in one VCI_Transmit; sleeps 1 ms
     // when the ring is empty. A failed transmit loses the frames (debug trace "send failed!").
     void SendPendingFrames() override;
+    // One frame sent at once on the channel (the launcher's SerialSendFrame with the CAN source running):
+    // a record whose identifier is big-endian, as a TaggedCanFrame carries it, built into a frame object
+    // as SendPendingFrames builds them. False when the adapter is not running or the transmit failed.
+    bool SendFrame(const CanFrame& record);
 
     // VCI_ReadErrInfo of a channel (VCI_DEVICE_CHANNEL for the device) appended to "errinfo.txt".
     void LogError(DWORD channel);
@@ -67,6 +72,7 @@ private:
     bool StartChannels();
     static void CanReceiveThread(CWorkerThread& thread, void* context);
     bool ReceiveAndForward(DWORD from, DWORD to, bool push, bool forward);
+    static void BuildFrameObject(uint32_t id, const uint8_t data[8], VciCanObject& object);
 
     CFrameRing& m_ring;
     const CForwardSwitch* m_forward = nullptr;

@@ -20,16 +20,14 @@ CReplayReader::~CReplayReader()
 
 void CReplayReader::SetFiles(const std::vector<std::string>& paths)
 {
-    Close();
-    m_files.assign(paths.begin(), paths.size() > kMaxFiles ? paths.begin() + kMaxFiles : paths.end());
-    m_fileCount = (int8_t)m_files.size();
-    m_currentFile = 0;
-    m_recordsLeft = 0;
+    m_chosen.assign(paths.begin(), paths.size() > kMaxFiles ? paths.begin() + kMaxFiles : paths.end());
 }
 
 bool CReplayReader::Rewind()
 {
     Close();
+    m_files = m_chosen;
+    m_fileCount = (int8_t)m_files.size();
     m_currentFile = 0;
     m_recordsLeft = 0;
     m_position = 0;

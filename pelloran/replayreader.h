@@ -4,7 +4,9 @@
 // 390000 bytes; the files of ReplayFileList are played in list order. A file that cannot be opened or is
 // empty is skipped; a file whose size is not a multiple of 16 ends at its last whole record.
 //
-// Used on one thread at a time: the GUI thread starts it, the dispatch thread then reads it.
+// The GUI thread chooses the files (SetFiles, the browse) and starts a replay (Rewind); the dispatch thread
+// then reads. A replay plays the list it was started with: files chosen while it runs are played by the
+// next start, so a browse never pulls the open file or the list from under the dispatch thread.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -23,13 +25,16 @@ public:
     CReplayReader& operator=(const CReplayReader&) = delete;
 
     // ReplayFileList: the paths of the last browse (at most 127 are taken); an empty list after a cancel.
+    // GUI thread; the next Rewind plays them.
     void SetFiles(const std::vector<std::string>& paths);
-    int FileCount() const { return m_fileCount; }
+    int FileCount() const { return (int)m_chosen.size(); }
+    const std::vector<std::string>& Files() const { return m_chosen; }
+    // The replay's own list (taken by the last Rewind) and its current file.
     int CurrentFileIndex() const { return m_currentFile; }
-    const std::vector<std::string>& Files() const { return m_files; }
 
-    // The replay start: closes a file still open, starts again at the first file and checks that it
-    // opens (it is closed again). False when the list is empty or the first file does not open.
+    // The replay start (GUI thread, no replay running): closes a file still open, takes the chosen list,
+    // starts again at its first file and checks that it opens (it is closed again). False when the list
+    // is empty or the first file does not open.
     bool Rewind();
     // The next record of the chunk (16 bytes), reading the next chunk or file when needed; null when
     // nothing came this time (a file just ended) or when the list is used up.
@@ -44,7 +49,8 @@ public:
     bool FileOpen() const { return m_file != nullptr; }
 
 private:
-    std::vector<std::string> m_files;
+    std::vector<std::string> m_chosen;  // the browse's list
+    std::vector<std::string> m_files;   // the list being played
     int8_t m_fileCount;
     int8_t m_currentFile;
     FILE* m_file;

@@ -66,12 +66,15 @@ uint32_t CSerialFrameScanner::Crc32(const uint8_t* bytes, size_t count)
 
 size_t CSerialFrameScanner::BuildWireFrame(const CanFrame& record, bool crc, uint8_t out[kCrcFrameBytes])
 {
-    uint32_t id = GetSendFrameId(record);
+    CanFrame wire = record;
+    SetRecvFrameId(wire, GetSendFrameId(record));
+    return BuildWireFrameFromRecord(wire, crc, out);
+}
+
+size_t CSerialFrameScanner::BuildWireFrameFromRecord(const CanFrame& record, bool crc, uint8_t out[kCrcFrameBytes])
+{
     out[0] = CANFRAME_INFO_RECV;
-    out[1] = (uint8_t)(id >> 24);
-    out[2] = (uint8_t)(id >> 16);
-    out[3] = (uint8_t)(id >> 8);
-    out[4] = (uint8_t)id;
+    memcpy(out + 1, record.id, 4);
     memcpy(out + 5, record.data, 8);
     if (!crc)
         return kFrameBytes;

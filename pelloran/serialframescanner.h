@@ -31,6 +31,9 @@ public:
     // The wire frame of a GlobalSendRing record (identifier little-endian in the record): 0x88, the
     // identifier big-endian, the data, the CRC with `crc`. Returns its length, 13 or 17.
     static size_t BuildWireFrame(const CanFrame& sendRecord, bool crc, uint8_t out[kCrcFrameBytes]);
+    // The wire frame of a record that already carries its identifier big-endian (a received record, the
+    // frame of a TaggedCanFrame): its bytes with the information byte forced to 0x88, the CRC with `crc`.
+    static size_t BuildWireFrameFromRecord(const CanFrame& record, bool crc, uint8_t out[kCrcFrameBytes]);
 
 private:
     uint8_t m_buffer[kBufferSize];

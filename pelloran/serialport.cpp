@@ -14,6 +14,7 @@ CSerialPort::CSerialPort()
     memset(&m_writeOverlapped, 0, sizeof m_writeOverlapped);
     m_readOverlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     m_writeOverlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    InitializeCriticalSection(&m_writeLock);
 }
 
 CSerialPort::~CSerialPort()
@@ -21,6 +22,7 @@ CSerialPort::~CSerialPort()
     Close();
     CloseHandle(m_readOverlapped.hEvent);
     CloseHandle(m_writeOverlapped.hEvent);
+    DeleteCriticalSection(&m_writeLock);
 }
 
 std::string CSerialPort::PortName(uint8_t number)
@@ -130,6 +132,14 @@ uint32_t CSerialPort::WriteOverlapped(const uint8_t* bytes, uint32_t size)
 {
     if (!OpenOverlapped() || size == 0 || !bytes)
         return 0;
+    EnterCriticalSection(&m_writeLock);
+    uint32_t result = WriteLocked(bytes, size);
+    LeaveCriticalSection(&m_writeLock);
+    return result;
+}
+
+uint32_t CSerialPort::WriteLocked(const uint8_t* bytes, uint32_t size)
+{
     DWORD errors = 0;
     COMSTAT status;
     ClearCommError(m_handle, &errors, &status);

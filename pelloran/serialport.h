@@ -46,6 +46,7 @@ public:
 private:
     bool OpenPort(bool overlapped);
     bool SetLine();
+    uint32_t WriteLocked(const uint8_t* bytes, uint32_t size);
 
     HANDLE m_handle;
     uint8_t m_portNumber;
@@ -55,4 +56,5 @@ private:
     uint8_t m_stopBits;
     OVERLAPPED m_readOverlapped;
     OVERLAPPED m_writeOverlapped;
+    CRITICAL_SECTION m_writeLock;
 };

@@ -57,3 +57,12 @@ void CSerialSource::SendPendingFrames()
     if (m_port.WriteOverlapped(wire, (uint32_t)length) == 0)
         DebugTrace("串口发送失败.");
 }
+
+bool CSerialSource::SendFrame(const CanFrame& record)
+{
+    if (!m_running)
+        return false;
+    uint8_t wire[CSerialFrameScanner::kCrcFrameBytes];
+    size_t length = CSerialFrameScanner::BuildWireFrameFromRecord(record, m_crc, wire);
+    return m_port.WriteOverlapped(wire, (uint32_t)length) != 0;
+}

@@ -30,6 +30,10 @@ public:
     // The send thread's serial pass: one record of GlobalSendRing as a wire frame; sleeps 1 ms when the
     // ring is empty; a failed write loses the frame (debug trace "串口发送失败.").
     void SendPendingFrames() override;
+    // One frame sent at once (the launcher's SerialSendFrame): a record whose identifier is big-endian, as
+    // a TaggedCanFrame carries it, goes out as a wire frame with 0x88 first. False when the port is not
+    // running or the write failed.
+    bool SendFrame(const CanFrame& record);
 
     // The number after "COM" in a list entry ("COM12" gives 12); 0 when there is none.
     static int PortNumberOf(const char* entry);

@@ -17,6 +17,7 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     void PostNcDestroy() override { delete this; }
+    // Enter does nothing: ending the dialog would only hide a modeless window, forwarding still on.
     void OnOK() override {}
     // Esc sends command 2: the pause-scroll button.
     void OnCancel() override { OnPauseScroll(); }

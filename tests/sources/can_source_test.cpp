@@ -198,6 +198,42 @@ TEST_F(CanSource, GlobalSendRingReachesTheBusInBatches)
     EXPECT_EQ(kCount + 2, launcher.Can.FramesSent());
 }
 
+// A failed transmit of the send thread loses its frames with a debug trace only: nothing in
+// "errinfo.txt", and the next frames go out.
+TEST_F(CanSource, AFailedTransmitLosesItsFramesAndTheSendThreadGoesOn)
+{
+    ASSERT_TRUE(launcher.StartCan(0, 0, 7, 2));
+    ASSERT_EQ("ok", devsim.Command("fault transmit CAN1 code 0x300E"));
+    CanFrame record;
+    memset(&record, 0, sizeof record);
+    record.info = CANFRAME_INFO_SEND;
+    SetSendFrameId(record, 0x18FF0A01);
+    theCommonFunc.GlobalSendRing->Push(&record);
+    for (int i = 0; i < 1000 && theCommonFunc.GlobalSendRing->Count() != 0; i++)
+        Sleep(1);
+    ASSERT_EQ(0u, theCommonFunc.GlobalSendRing->Count());
+    SetSendFrameId(record, 0x18FF0B01);
+    theCommonFunc.GlobalSendRing->Push(&record);
+    EXPECT_TRUE(WaitForLog(mark, " IN  CAN1 18FF0B01 X 8"));
+    EXPECT_EQ(std::string::npos, LogSince(mark).find(" IN  CAN1 18FF0A01")) << "the failed frame is lost";
+    EXPECT_TRUE(launcher.Send.IsRunning());
+    EXPECT_TRUE(ErrLines().empty()) << "a failed send is not logged";
+}
+
+// The launcher's single-frame send (SerialSendFrame with the CAN source): the identifier as a
+// TaggedCanFrame carries it (big-endian), extended above 0x7FF, always 8 data bytes.
+TEST_F(CanSource, OneFrameSentAtOnceKeepsItsIdentifierAndKind)
+{
+    CanFrame record = NumberedFrame(0x18FF0C02, 0x01020304);
+    EXPECT_FALSE(launcher.Can.SendFrame(record)) << "no adapter running";
+    ASSERT_TRUE(launcher.StartCan(0, 0, 7, 2));
+    EXPECT_TRUE(launcher.Can.SendFrame(record));
+    CanFrame standard = NumberedFrame(0x123, 5);
+    EXPECT_TRUE(launcher.Can.SendFrame(standard));
+    EXPECT_TRUE(WaitForLog(mark, " IN  CAN1 18FF0C02 X 8 01 02 03 04 FE FD FC FB"));
+    EXPECT_TRUE(WaitForLog(mark, " IN  CAN1 00000123 S 8 00 00 00 05"));
+}
+
 TEST_F(CanSource, ForwardingRunsBothWaysWhileSwitchedOnAndStopsWhenOff)
 {
     ASSERT_TRUE(launcher.StartCan(0, 0, 2, 2));
@@ -243,6 +279,48 @@ TEST_F(CanSource, ForwardingRunsBothWaysWhileSwitchedOnAndStopsWhenOff)
     EXPECT_EQ(std::string::npos, log.find(" IN  CAN1 18FF6605"));
     EXPECT_EQ(std::string::npos, log.find(" IN  CAN2 18FF7705"));
     EXPECT_GE(launcher.Can.FramesForwarded(), 4u) << launcher.Can.FramesPushed();
+}
+
+// A forward whose transmit fails loses that frame with a debug trace; the error record is read, not
+// logged; the frame still reaches its row and forwarding goes on.
+TEST_F(CanSource, AFailedForwardIsNotLoggedAndForwardingGoesOn)
+{
+    ASSERT_TRUE(launcher.StartCan(0, 0, 2, 2));
+    CRecordingSystem* row = new CRecordingSystem(0x05);
+    launcher.Road.AttachWindow(0, row);
+    launcher.Forward.Open();
+    launcher.Forward.ToggleForward();
+    ASSERT_EQ("ok", devsim.Command("fault transmit CAN2 code 0x300F"));
+    ASSERT_EQ("ok", devsim.Command("send CAN1 0x18FF0D05 0D"));
+    ASSERT_TRUE(launcher.PumpUntil([&] {
+        row->ProcessFrames(1);
+        return !row->Frames.empty();
+    }));
+    EXPECT_EQ(0x18FF0D05u, GetRecvFrameId(row->Frames[0]));
+    ASSERT_EQ("ok", devsim.Command("send CAN1 0x18FF0E05 0E"));
+    EXPECT_TRUE(WaitForLog(mark, " IN  CAN2 18FF0E05 X 1 0E"));
+    EXPECT_EQ(std::string::npos, LogSince(mark).find(" IN  CAN2 18FF0D05")) << "the failed forward is lost";
+    EXPECT_TRUE(ErrLines().empty());
+    launcher.Forward.Close();
+}
+
+// A one-channel adapter never touches the standby channel, also with forwarding switched on.
+TEST_F(CanSource, AOneChannelAdapterDoesNotForward)
+{
+    ASSERT_TRUE(launcher.StartCan(0, 1, 2, 2));  // USBCAN_I
+    CRecordingSystem* row = new CRecordingSystem(0x05);
+    launcher.Road.AttachWindow(0, row);
+    launcher.Forward.Open();
+    launcher.Forward.ToggleForward();
+    ASSERT_EQ("ok", devsim.Command("send CAN1 0x18FF0F05 0F"));
+    ASSERT_EQ("ok", devsim.Command("send CAN2 0x18FF1005 10"));
+    ExpectFramesFlow(row, 0x18FF0005);
+    ASSERT_EQ("ok", devsim.Command("mark " + mark + "-end"));
+    std::string log = LogSince(mark);
+    EXPECT_EQ(std::string::npos, log.find(" IN  CAN2")) << log;
+    EXPECT_EQ(std::string::npos, log.find(" IN  CAN1 18FF1005"));
+    EXPECT_EQ(0u, launcher.Can.FramesForwarded());
+    launcher.Forward.Close();
 }
 
 TEST_F(CanSource, EveryInjectedStartFailureShowsItsMessageAndLogsAsItShould)

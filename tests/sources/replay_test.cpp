@@ -123,10 +123,16 @@ public:
     void RequestRefresh(int row) override
     {
         Refreshes++;
+        // While Hold is set the thread waits here, as it waits for a busy GUI thread.
+        while (Hold.load()) {
+            Held = 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         m_road.RefreshRow(row, 2);
     }
     void OnReplayEnded() override { Ended++; }
-    std::atomic<int> Refreshes{0}, Ended{0};
+    std::atomic<int> Refreshes{0}, Ended{0}, Held{0};
+    std::atomic<bool> Hold{false};
 
 private:
     CFrameRoad& m_road;
@@ -209,5 +215,44 @@ TEST(ReplayDispatch, StoppingMidwayEndsTheThreadAndClosesTheFile)
     EXPECT_FALSE(dispatcher.IsRunning());
     EXPECT_FALSE(road.Replay.FileOpen());
     EXPECT_NE(0u, dispatcher.ThreadId());
+    road.CloseAllRows();
+}
+
+// A browse while a replay runs (the launcher leaves the browse button enabled) chooses the files of the
+// next start; the running replay plays its own list to the end, its open file untouched.
+TEST(ReplayDispatch, ABrowseDuringAReplayChoosesTheFilesOfTheNextStart)
+{
+    TempFolder dir;
+    WriteBytes(dir.File("a.bin"), Records(0, 30000));  // two chunks
+    WriteBytes(dir.File("b.bin"), Records(500000, 10));
+    CFrameRoad road;
+    ReplayHost host(road);
+    road.SetHost(&host);
+    road.Replay.SetFiles({dir.File("a.bin")});
+    CRecordingSystem* row = new CRecordingSystem(1);
+    CReplayDispatcher dispatcher;
+    host.Hold = true;
+    ASSERT_TRUE(dispatcher.Start(road));
+    road.AttachWindow(0, row);
+    // The thread waits on its first refresh, with the first file open in the middle of its first chunk.
+    ASSERT_TRUE(WaitFor([&] { return host.Held.load() == 1; }));
+    road.Replay.SetFiles({dir.File("b.bin")});
+    EXPECT_EQ(1, road.Replay.FileCount());
+    host.Hold = false;
+    ASSERT_TRUE(WaitFor([&] { return !dispatcher.IsRunning(); }));
+    dispatcher.Stop();
+    row->ProcessFrames(1);
+    ASSERT_EQ(30000u, row->Frames.size());
+    for (uint32_t n = 0; n < 30000; n++)
+        ASSERT_EQ(n, NumberOf(row->Frames[n]));
+
+    // The next start plays the newly chosen file.
+    row->Frames.clear();
+    ASSERT_TRUE(dispatcher.Start(road));
+    ASSERT_TRUE(WaitFor([&] { return !dispatcher.IsRunning(); }));
+    dispatcher.Stop();
+    row->ProcessFrames(1);
+    ASSERT_EQ(10u, row->Frames.size());
+    EXPECT_EQ(500000, NumberOf(row->Frames[0]));
     road.CloseAllRows();
 }

@@ -242,3 +242,40 @@ TEST_F(SerialSource, StopClosesThePortAndABusyOrMissingPortIsRefused)
     EXPECT_NE(INVALID_HANDLE_VALUE, h);
     CloseHandle(h);
 }
+
+// The launcher's single-frame send (SerialSendFrame): the record's identifier goes out as stored
+// (big-endian, as a TaggedCanFrame carries it), with 0x88 first whatever its information byte.
+TEST_F(SerialSource, OneFrameSentAtOnceGoesOutAsStoredWith0x88First)
+{
+    CanFrame record = NumberedFrame(0x18FF0107, 4);
+    record.info = 0x03;
+    EXPECT_FALSE(source.SendFrame(record)) << "the port is not running";
+    for (bool crc : {false, true}) {
+        source.SetCrc(crc);
+        ASSERT_TRUE(source.Start(SourcePort().c_str()));
+        ASSERT_TRUE(source.SendFrame(record));
+        std::vector<uint8_t> expected = Wire(0x18FF0107, 4, crc);
+        EXPECT_EQ(expected, ReadPeer(expected.size())) << "crc " << crc;
+        source.Stop();
+    }
+}
+
+// The bytes the scan keeps stay in its buffer across a stop and the next start.
+TEST_F(SerialSource, APartialFrameWaitsAcrossAStopAndTheNextStart)
+{
+    source.SetCrc(false);
+    ASSERT_TRUE(source.Start(SourcePort().c_str()));
+    std::vector<uint8_t> frame = Wire(0x18FF0007, 5, false);
+    Write(std::vector<uint8_t>(frame.begin(), frame.begin() + 6));
+    DWORD start = GetTickCount();
+    while (source.Scanner().Count() < 6 && GetTickCount() - start < 10000) {
+        source.ScanTick();
+        Sleep(1);
+    }
+    ASSERT_EQ(6, source.Scanner().Count());
+    source.Stop();
+    ASSERT_TRUE(source.Start(SourcePort().c_str()));
+    Write(std::vector<uint8_t>(frame.begin() + 6, frame.end()));
+    ASSERT_TRUE(PumpUntilRowHas(1));
+    EXPECT_EQ(5, NumberOf(row->Frames[0]));
+}
