@@ -470,9 +470,36 @@ void CPelloranDlg::OnStartStop()
         StartSource();
 }
 
+namespace {
+
+// The source settings a running source keeps: locked while it runs.
+const int kSourceControls[] = {IDC_CAN_CHANNEL, IDC_COM_PORT, IDC_BIT_RATE, IDC_ADAPTER,
+                               IDC_DEVICE_INDEX, IDC_SRC_CAN,  IDC_SRC_SERIAL, IDC_SRC_FILE};
+
+}  // namespace
+
+void CPelloranDlg::SetStartImages(bool running)
+{
+    const std::string normal = running ? "res\\Button\\stopbutton_normal.png" : "res\\Button\\startbutton_normal.png";
+    const std::string hot = running ? "res\\Button\\stopbutton_highlight.png" : "res\\Button\\startbutton_highlight.png";
+    const bool english = GlobalPara().English();
+    const std::string n = english ? ShellLook::EnglishName(normal) : normal;
+    const std::string h = english ? ShellLook::EnglishName(hot) : hot;
+    m_startButton.SetBackImage(n.c_str(), h.c_str(), n.c_str(), h.c_str());
+    m_startButton.Invalidate();
+    // A user whose rights hide the configuration keeps it disabled after a stop too.
+    const bool enable = !running && !PelloranApp().Rights.HidesConfiguration();
+    for (int id : kSourceControls)
+        ::EnableWindow(::GetDlgItem(m_hWnd, id), enable ? TRUE : FALSE);
+}
+
 bool CPelloranDlg::StartSource()
 {
-    // Replay files run through their own dispatch thread, which comes later; only CAN and serial start here.
+    GetDlgItemText(IDC_REPLAY_PATH, m_replayPath);
+    // The save cycle goes into the settings too: "lastset.bin" and the device windows take it from there.
+    CString cycle;
+    GetDlgItemText(IDC_SAVE_CYCLE, cycle);
+    m_lastSet.SaveCycleMs = (uint32_t)strtoul(cycle.Left(8), NULL, 10);
     if (m_source == SOURCE_CAN) {
         AdapterConfig config;
         config.SetAdapterSelection(Selection(m_adapter));
@@ -488,19 +515,22 @@ bool CPelloranDlg::StartSource()
         if (!m_serial.Start(entry))
             return false;
         SetTimer(kScanTimer, 1, NULL);
-    } else {
+    } else if (m_source == SOURCE_REPLAY) {
         // The replay runs on its own thread, waiting for a device window, and ends by itself; the start
         // button stays disabled until then.
         if (!m_replay.Start(m_road))
             return false;
         m_startButton.EnableWindow(FALSE);
         return true;
+    } else {
+        SourceMessage::Show("请选择通讯设备", "信息提示：", "Please select communication equipment", "Tips：",
+                            SOURCE_ICON_NONE);
+        return false;
     }
     m_road.SetSource(m_source);
+    SetStartImages(true);
     SetTimer(kPumpTimer, 1, NULL);
-    CString cycle;
-    GetDlgItemText(IDC_SAVE_CYCLE, cycle);
-    const uint32_t period = CFrameRoad::RecordTickPeriod((uint32_t)strtoul(cycle, NULL, 10));
+    const uint32_t period = CFrameRoad::RecordTickPeriod(m_lastSet.SaveCycleMs);
     if (period)
         SetTimer(kRecordTimer, period, NULL);
     if (m_source == SOURCE_CAN)
@@ -531,7 +561,20 @@ void CPelloranDlg::StopSource(CCanAdapterSource::StopKind kind)
         ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[i]), TRUE);
         ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[i]), TRUE);
     }
+    SetEnterImages(false);
+    // The upgrade and forwarding tools live on the source: they end with it.
+    StopTool(CPelloranApp::kToolUpgrade);
+    StopTool(CPelloranApp::kToolForwarding);
+    SetDlgItemText(IDC_START_TOOL, GlobalPara().English() ? "Start tool" : "启动工具");
+    SetStartImages(false);
     m_running = false;
+}
+
+bool CPelloranDlg::SerialSendFrame(const TaggedCanFrame& frame)
+{
+    if (!m_running)
+        return false;
+    return m_road.Source() == SOURCE_CAN ? m_can.SendFrame(frame.frame) : m_serial.SendFrame(frame.frame);
 }
 
 // ---- Tools -------------------------------------------------------------------------------------------------
@@ -784,14 +827,12 @@ void CPelloranDlg::OpenDeviceWindow(int row)
 
     CString text;
     GetDlgItemText(m_addressEdits[row], text);
-    CString cycle;
-    GetDlgItemText(IDC_SAVE_CYCLE, cycle);
     DeviceWindowSetup setup;
     setup.Row = row;
     setup.SystemPath = path;
     setup.InstanceNumber = m_instanceNumber;
     setup.Address = CDeviceRows::AddressFromText(text);
-    setup.AutoSavePeriod = (uint16_t)strtoul(cycle, NULL, 10);
+    setup.AutoSavePeriod = (uint16_t)(m_lastSet.SaveCycleMs & 0xFFFF);
     setup.SaveMode = m_lastSet.SaveMode;
     setup.Title = CDeviceRows::DeviceWindowTitle(setup.Address, m_instanceNumber);
     m_deviceTitle = setup.Title.c_str();

@@ -69,6 +69,8 @@ public:
     uint8_t RunningTool() const { return m_runningTool; }
     BOOL PreTranslateMessage(MSG* msg) override;
 
+    // Sends one frame at once on the running CAN or serial source (false when none runs or it failed).
+    bool SerialSendFrame(const TaggedCanFrame& frame);
     // Opens the row's device window, or closes it when one is open.
     void OpenDeviceWindow(int row);
     // The administrator's tool settings window (right button over button 3532).
@@ -123,6 +125,7 @@ private:
     void StopSource(CCanAdapterSource::StopKind kind = CCanAdapterSource::STOP_BUTTON);
     void CloseDeviceWindow(int row);
     void SetEnterImages(bool open);
+    void SetStartImages(bool running);
     bool RefuseWhileDeviceWindowOpen();
     bool StartTool(int tool, uint8_t address);
     void StopTool(int tool);

@@ -587,3 +587,74 @@ TEST_F(LauncherCommands, ASecondBrowseReplacesTheReplayFilesAndACancelLeavesNone
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LauncherCommands, ARunningSourceLocksItsSettingsAndItsStopEndsTheForwardingTool)
+{
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    bool lockedWhileRunning = false, unlockedAfterStop = false, forwardGone = false;
+    std::string toolText;
+    uint32_t cycle = 0;
+    driver.Add([&] {
+        if (!Visible(launcher))
+            return false;
+        HWND dlg = launcher.m_hWnd;
+        ChooseCan(dlg);
+        SetText(dlg, IDC_SAVE_CYCLE, "1234");
+        Click(dlg, IDC_START_STOP);
+        cycle = launcher.LastSet().SaveCycleMs;
+        lockedWhileRunning = true;
+        for (int id : {IDC_CAN_CHANNEL, IDC_BIT_RATE, IDC_ADAPTER, IDC_DEVICE_INDEX, IDC_SRC_CAN, IDC_SRC_FILE})
+            lockedWhileRunning = lockedWhileRunning && !::IsWindowEnabled(::GetDlgItem(dlg, id));
+        ChooseTool(dlg, 2);
+        Click(dlg, IDC_START_TOOL);
+        HWND forward = launcher.ForwardWindow() ? launcher.ForwardWindow()->m_hWnd : NULL;
+        Click(dlg, IDC_START_STOP);
+        forwardGone = forward && !::IsWindow(forward) && !launcher.ToolRunning();
+        toolText = GetText(dlg, IDC_START_TOOL);
+        unlockedAfterStop = !launcher.Running();
+        for (int id : {IDC_CAN_CHANNEL, IDC_BIT_RATE, IDC_ADAPTER, IDC_DEVICE_INDEX, IDC_SRC_CAN, IDC_SRC_FILE})
+            unlockedAfterStop = unlockedAfterStop && ::IsWindowEnabled(::GetDlgItem(dlg, id));
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(1234u, cycle);
+    EXPECT_TRUE(lockedWhileRunning);
+    EXPECT_TRUE(forwardGone);
+    EXPECT_EQ("启动工具", toolText);
+    EXPECT_TRUE(unlockedAfterStop);
+    // The save cycle reached "lastset.bin" (bytes 8 to 11).
+    const std::vector<uint8_t> bytes = shelltest::ReadBytes(m_folder.File("lastset.bin"));
+    ASSERT_EQ(24u, bytes.size());
+    EXPECT_EQ(1234u, bytes[8] | bytes[9] << 8 | bytes[10] << 16 | (uint32_t)bytes[11] << 24);
+}
+
+TEST_F(LauncherCommands, AnUnknownSourceInTheSettingsStartsNothing)
+{
+    std::vector<uint8_t> lastSet(24, 0);
+    lastSet[0] = 5;
+    shelltest::WriteBytes(m_folder.File("lastset.bin"), lastSet);
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    bool running = true;
+    driver.Add([&] {
+        if (!Visible(launcher))
+            return false;
+        Click(launcher.m_hWnd, IDC_START_STOP);
+        running = launcher.Running();
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_FALSE(running);
+    ASSERT_EQ(1u, m_sourceMessages.Entries.size());
+    EXPECT_EQ("请选择通讯设备", m_sourceMessages.Entries[0].text);
+    EXPECT_EQ("信息提示：", m_sourceMessages.Entries[0].caption);
+}
+
+}  // namespace
