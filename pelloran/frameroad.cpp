@@ -36,6 +36,9 @@ void CFrameRoad::CloseRow(int row)
         window = Rows.Row(row);
         Rows.SetRow(row, nullptr);
     }
+    // A window the user closed has deleted itself; the pump had not looked yet: only forget it.
+    if (window && m_host && !m_host->DeviceWindowExists())
+        window = nullptr;
     if (window) {
         window->CloseSystem();
         delete window;
@@ -124,13 +127,13 @@ void CFrameRoad::RecordTick()
         window->ProcessFrames(3);
 }
 
-uint32_t CFrameRoad::UpgradeFeedTick(ToolFrameFn take, void* context)
+uint32_t CFrameRoad::UpgradeFeedTick(ToolFrameFn take, void* context, ToolFlagFn threadFeeds)
 {
     uint32_t handed = 0;
     CanFrame frame;
-    while (PopFrame(&frame)) {
+    while (!(threadFeeds && threadFeeds(context)) && PopFrame(&frame)) {
         if (!take)
-            break;  // the window is gone: the frame is discarded
+            break;  // the window is gone or not running: the frame is discarded
         take(frame, context);
         handed++;
     }
@@ -157,10 +160,25 @@ void CFrameRoad::RefreshRow(int row, uint32_t mode)
         window->ProcessFrames(mode);
 }
 
+bool CFrameRoad::ToolFeedPass(ToolFrameFn takeCounted, ToolFlagFn ready, void* context)
+{
+    if (!takeCounted || !ready || !ready(context))
+        return false;
+    CanFrame frame;
+    if (PopFrame(&frame) && ready(context))
+        takeCounted(frame, context);
+    return true;
+}
+
 CFrameRoad::DispatchResult CFrameRoad::DispatchRound(const std::atomic<uint8_t>& stop)
 {
     if (stop.load())
         return DISPATCH_STOPPED;
+    if (!WindowOpen())
+        return DISPATCH_WAITING;
+    // No timer 1 runs during a replay: this thread looks for a window the user closed, once a round
+    // (outside the rows' lock, since the host touches the launcher's controls).
+    ReleaseGoneRows();
     if (!WindowOpen())
         return DISPATCH_WAITING;
     for (int pass = 0; pass < kPassesPerTick; pass++) {
