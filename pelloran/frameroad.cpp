@@ -170,6 +170,22 @@ bool CFrameRoad::ToolFeedPass(ToolFrameFn takeCounted, ToolFlagFn ready, void* c
     return true;
 }
 
+int CFrameRoad::ReplayRecordStep()
+{
+    m_currentTime = Replay.CurrentTime();
+    if (m_currentTime < m_lastRefreshTime)
+        m_lastRefreshTime = 0;
+    if (m_lastRefreshTime != 0 && m_currentTime - m_lastRefreshTime < (uint32_t)kReplayRefreshMs)
+        return -1;
+    m_lastRefreshTime = m_currentTime;
+    int row = Rows.FirstOpenRow();
+    if (CVSystem* window = Rows.Row(row)) {
+        window->SetTime(m_currentTime);
+        window->WriteRecordTxt();
+    }
+    return row;
+}
+
 CFrameRoad::DispatchResult CFrameRoad::DispatchRound(const std::atomic<uint8_t>& stop)
 {
     if (stop.load())
@@ -185,33 +201,27 @@ CFrameRoad::DispatchResult CFrameRoad::DispatchRound(const std::atomic<uint8_t>&
         if (stop.load())
             return DISPATCH_STOPPED;
         int refreshRow = -1;
+        bool ended = false;
         {
             os::LockHolder hold(Rows.Lock());
             DrainRows();
             CanFrame frame;
-            if (!Replay.PopFrame(&frame)) {
-                if (Replay.UsedUp()) {
-                    Replay.Close();
-                    if (m_host)
-                        m_host->OnReplayEnded();
-                    return DISPATCH_ENDED;
-                }
-            } else {
+            if (Replay.PopFrame(&frame))
                 Rows.RouteFrame(frame);
-            }
-            m_currentTime = Replay.CurrentTime();
-            if (m_currentTime < m_lastRefreshTime)
-                m_lastRefreshTime = 0;
-            if (m_lastRefreshTime == 0 || m_currentTime - m_lastRefreshTime >= (uint32_t)kReplayRefreshMs) {
-                m_lastRefreshTime = m_currentTime;
-                refreshRow = Rows.FirstOpenRow();
-                if (CVSystem* window = Rows.Row(refreshRow)) {
-                    window->SetTime(m_currentTime);
-                    window->WriteRecordTxt();
-                }
-            }
+            else
+                ended = Replay.UsedUp();
+            if (ended)
+                Replay.Close();
+            else
+                refreshRow = ReplayRecordStep();
         }
-        // Outside the rows' lock: the GUI thread may need it while it handles the refresh.
+        // The host is told outside the rows' lock: it works on the launcher's window, whose thread may be
+        // waiting for that lock (opening or closing a row, handling the refresh).
+        if (ended) {
+            if (m_host)
+                m_host->OnReplayEnded();
+            return DISPATCH_ENDED;
+        }
         if (refreshRow >= 0 && m_host)
             m_host->RequestRefresh(refreshRow);
     }

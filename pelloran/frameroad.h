@@ -34,13 +34,15 @@ public:
     virtual bool DeviceWindowExists() = 0;
     // The user closed the row's window (it deleted itself): restore the enter-system images, enable the
     // row's check box and address edit. The row and WindowOpenFlag are already cleared. Called on the GUI
-    // thread, during a replay on the dispatch thread (never while the rows' lock is held).
+    // thread, during a replay on the dispatch thread.
     virtual void OnRowReleased(int row) = 0;
     // Dispatch thread: run RefreshRow(row, 2) on the GUI thread (send WM_DEVICE_REFRESH) and return once
     // it has run.
     virtual void RequestRefresh(int row) = 0;
     // Dispatch thread: the last replay file has ended (enable the start button 128 again).
     virtual void OnReplayEnded() = 0;
+    // The road calls none of these while it holds the rows' lock, so the host may wait for the GUI
+    // thread, which may be waiting for that lock.
 };
 
 // A tool window's frame handler (CUpdateDlg::OnUpgradeAnswer and OnUpgradeAnswerCounted,
@@ -126,6 +128,9 @@ public:
 private:
     void DrainRows();        // ProcessFrames(1) of the open rows (only the first with only-one-device)
     void ReleaseGoneRows();  // the user closed the device window: forget its rows
+    // The replay's clock after a record: every 100 ms of replay time the first open row writes its text
+    // record row; that row (to refresh) or -1. Under the rows' lock.
+    int ReplayRecordStep();
 
     IFrameRoadHost* m_host;
     std::atomic<uint32_t> m_source;

@@ -158,6 +158,75 @@ TEST(FrameRoadAudit, TheReplayRoundReleasesARowWhoseWindowTheUserClosed)
 
 namespace {
 
+// A host that, at every call, checks from another thread that the rows' lock is free: the launcher's
+// handlers wait for its GUI thread, which may itself be waiting for that lock.
+class LockCheckingHost : public IFrameRoadHost {
+public:
+    explicit LockCheckingHost(CFrameRoad& road) : m_road(road) {}
+    bool Exists = true;
+    std::vector<std::string> HeldIn;
+    int Calls = 0;
+    bool DeviceWindowExists() override { return Check("DeviceWindowExists"), Exists; }
+    void OnRowReleased(int) override { Check("OnRowReleased"); }
+    void RequestRefresh(int) override { Check("RequestRefresh"); }
+    void OnReplayEnded() override { Check("OnReplayEnded"); }
+
+private:
+    void Check(const char* what)
+    {
+        Calls++;
+        bool free = false;
+        std::thread other([&] {
+            free = m_road.Rows.Lock().TryAcquire();
+            if (free)
+                m_road.Rows.Lock().Release();
+        });
+        other.join();
+        if (!free)
+            HeldIn.push_back(what);
+    }
+    CFrameRoad& m_road;
+};
+
+}  // namespace
+
+TEST(FrameRoadAudit, TheReplayRoundTellsTheHostWithoutHoldingTheRowsLock)
+{
+    TempFolder dir;
+    std::vector<uint8_t> bytes;
+    for (uint32_t n = 0; n < 30; n++) {
+        std::vector<uint8_t> r = ReplayRecord(1000 + 50 * n, 0x18FF0001, n);
+        bytes.insert(bytes.end(), r.begin(), r.end());
+    }
+    WriteBytes(dir.File("r.bin"), bytes);
+    CFrameRoad road;
+    LockCheckingHost host(road);
+    road.SetHost(&host);
+    road.Replay.SetFiles({dir.File("r.bin")});
+    ASSERT_TRUE(road.Replay.Rewind());
+    road.SetSource(SOURCE_REPLAY);
+    std::atomic<uint8_t> stop(0);
+    CRecordingSystem* row = new CRecordingSystem(1);
+    road.AttachWindow(0, row);
+    EXPECT_EQ(CFrameRoad::DISPATCH_ENDED, road.DispatchRound(stop));
+    row->ProcessFrames(1);
+    EXPECT_EQ(30u, row->Frames.size());
+    EXPECT_EQ(std::vector<std::string>{}, host.HeldIn);
+    EXPECT_LT(15, host.Calls);  // a refresh every 100 ms of replay time, the end
+    road.CloseRow(0);
+
+    // A window the user closed, found by the next round.
+    CRecordingSystem* second = new CRecordingSystem(1);
+    road.AttachWindow(0, second);
+    host.Exists = false;
+    EXPECT_EQ(CFrameRoad::DISPATCH_WAITING, road.DispatchRound(stop));
+    EXPECT_EQ(std::vector<std::string>{}, host.HeldIn);
+    delete second;
+    road.CloseAllRows();
+}
+
+namespace {
+
 // The upgrade window as the feeds see it.
 struct UpgradeWindow {
     bool Running = true;       // ToolWindowState 11
