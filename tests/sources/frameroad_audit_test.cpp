@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <thread>
 #include <vector>
@@ -386,4 +387,14 @@ TEST_F(FrameRoadPumpAudit, TheRefreshWaits500MsAcrossTheTicksWrap)
     g_tick = 0xFFFFFF00u + 499;
     road.PumpTick();
     EXPECT_EQ(2, row->Refreshes) << "the wrapped tick is below the last refresh: refresh at once";
+}
+
+// The device-window interface as laid out for its implementations: the ring of 400 records, the two u16
+// indexes and the time after the table of virtual operations, and the 14-byte send record.
+TEST(FrameRoadAudit, DeviceWindowInterfaceLayout)
+{
+    EXPECT_EQ(sizeof(void*) + 400 * 13 + 2 + 2 + 4, sizeof(CVSystem));
+    EXPECT_EQ(14u, sizeof(TaggedCanFrame));
+    EXPECT_EQ(1u, offsetof(TaggedCanFrame, frame));
+    EXPECT_EQ(3, TaggedCanFrame::kTag);
 }
