@@ -37,7 +37,7 @@ void CFrameRoad::CloseRow(int row)
         Rows.SetRow(row, nullptr);
     }
     // A window the user closed has deleted itself; the pump had not looked yet: only forget it.
-    if (window && m_host && !m_host->DeviceWindowExists())
+    if (window && m_host && !m_host->RowWindowExists(row))
         window = nullptr;
     if (window) {
         window->CloseSystem();
@@ -62,10 +62,10 @@ void CFrameRoad::ReleaseRow(int row)
 
 void CFrameRoad::ReleaseGoneRows()
 {
-    if (!m_host || !Rows.AnyOpen() || m_host->DeviceWindowExists())
+    if (!m_host)
         return;
     for (int i = 0; i < CDeviceRows::kRowCount; i++)
-        if (Rows.Row(i))
+        if (Rows.Row(i) && !m_host->RowWindowExists(i))
             ReleaseRow(i);
 }
 
@@ -119,7 +119,7 @@ void CFrameRoad::RecordTick()
 {
     if (!WindowOpen())
         return;
-    if (Rows.Row(0) && m_host && !m_host->DeviceWindowExists()) {
+    if (Rows.Row(0) && m_host && !m_host->RowWindowExists(0)) {
         ReleaseRow(0);
         return;
     }

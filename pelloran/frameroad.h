@@ -32,6 +32,13 @@ public:
     // True while a top-level window with the device-window title ("Server_%X_%X") exists. Asked on the
     // GUI thread, and during a replay on the dispatch thread.
     virtual bool DeviceWindowExists() = 0;
+    // The same for one row's window (its own title). The road asks this one: with several rows open, one
+    // window that still exists must not keep a closed one's row alive, nor the other way round.
+    virtual bool RowWindowExists(int row)
+    {
+        (void)row;
+        return DeviceWindowExists();
+    }
     // The user closed the row's window (it deleted itself): restore the enter-system images, enable the
     // row's check box and address edit. The row and WindowOpenFlag are already cleared. Called on the GUI
     // thread, during a replay on the dispatch thread.

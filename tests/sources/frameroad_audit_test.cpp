@@ -398,3 +398,64 @@ TEST(FrameRoadAudit, DeviceWindowInterfaceLayout)
     EXPECT_EQ(1u, offsetof(TaggedCanFrame, frame));
     EXPECT_EQ(3, TaggedCanFrame::kTag);
 }
+
+namespace {
+
+// A launcher that knows each row's window by its own title.
+class PerRowHost : public Host {
+public:
+    bool Gone[CDeviceRows::kRowCount] = {};
+    bool DeviceWindowExists() override
+    {
+        for (bool gone : Gone)
+            if (!gone)
+                return true;
+        return false;
+    }
+    bool RowWindowExists(int row) override { return !Gone[row]; }
+};
+
+}  // namespace
+
+// Two windows open, the user closes one: only its row is released, by the pump, the record tick and the
+// launcher's close alike; the other window goes on being drained and is closed properly.
+TEST(FrameRoadAudit, OnlyTheRowWhoseWindowIsGoneIsReleased)
+{
+    enum { kPump, kRecord, kClose };
+    for (int by : {kPump, kRecord, kClose}) {
+        CFrameRoad road;
+        PerRowHost host;
+        road.SetHost(&host);
+        road.SetTickSource(FakeTick);
+        int deleted[2] = {};
+        CRecordingSystem* rows[2] = {new CRecordingSystem(1), new CRecordingSystem(2)};
+        for (int i = 0; i < 2; i++) {
+            rows[i]->DeletedFlag = &deleted[i];
+            road.AttachWindow(i, rows[i]);
+        }
+        int gone = by == kRecord ? 0 : 1;  // the record tick looks at row 0 only
+        int kept = 1 - gone;
+        host.Gone[gone] = true;
+        if (by == kPump)
+            road.PumpTick();
+        else if (by == kRecord)
+            road.RecordTick();
+        else
+            road.CloseAllRows();
+        EXPECT_EQ(nullptr, road.Rows.Row(gone)) << by;
+        EXPECT_EQ(0, rows[gone]->Closed) << by;
+        EXPECT_EQ(0, deleted[gone]) << by;
+        if (by == kPump) {
+            EXPECT_EQ(100, rows[kept]->Drains);
+        }
+        if (by == kClose) {
+            EXPECT_EQ(1, deleted[kept]);
+        } else {
+            EXPECT_EQ(rows[kept], road.Rows.Row(kept)) << by;
+            EXPECT_EQ(std::vector<int>{gone}, host.Released) << by;
+            road.CloseAllRows();
+            EXPECT_EQ(1, deleted[kept]) << by;
+        }
+        delete rows[gone];
+    }
+}
