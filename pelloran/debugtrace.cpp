@@ -1,5 +1,6 @@
 #include "debugtrace.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 
@@ -7,16 +8,30 @@
 #include <windows.h>
 #endif
 
+namespace {
+std::atomic<DebugTraceSink> g_sink{nullptr};
+}
+
+void SetDebugTraceSink(DebugTraceSink sink)
+{
+    g_sink.store(sink);
+}
+
 void DebugTrace(const char* format, ...)
 {
-#ifdef _WIN32
+    DebugTraceSink sink = g_sink.load();
+#ifndef _WIN32
+    if (!sink)
+        return;
+#endif
     char text[256];
     va_list args;
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
+#ifdef _WIN32
     OutputDebugStringA(text);
-#else
-    (void)format;
 #endif
+    if (sink)
+        sink(text);
 }

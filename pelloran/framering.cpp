@@ -39,13 +39,6 @@ void CFrameRing::Empty()
     m_readIndex.store(m_writeIndex.load(std::memory_order_acquire), std::memory_order_release);
 }
 
-void CFrameRing::Reset()
-{
-    os::LockHolder hold(m_popLock);
-    m_writeIndex.store(0, std::memory_order_release);
-    m_readIndex.store(0, std::memory_order_release);
-}
-
 uint32_t CFrameRing::Count() const
 {
     uint32_t write = m_writeIndex.load(std::memory_order_acquire);

@@ -28,8 +28,9 @@ public:
     CanFrame* PopRingFrame(CanFrame* frame);
     // Consumers: drops every queued record (read index := write index).
     void Empty();
-    // Both indexes back to 0; only while no source pushes and nobody pops (the launcher's start-up).
-    void Reset();
+    // The launcher's start-up: an empty ring. Like Empty it leaves the producer's index alone, so a
+    // receive thread that already runs never sees its index move under it.
+    void Reset() { Empty(); }
 
     uint32_t Count() const;
     uint32_t DroppedCount() const { return m_dropped.load(std::memory_order_relaxed); }

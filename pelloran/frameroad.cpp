@@ -36,6 +36,9 @@ void CFrameRoad::CloseRow(int row)
         window = Rows.Row(row);
         Rows.SetRow(row, nullptr);
     }
+    // A window the user closed has deleted itself; the pump had not looked yet: only forget it.
+    if (window && m_host && !m_host->RowWindowExists(row))
+        window = nullptr;
     if (window) {
         window->CloseSystem();
         delete window;
@@ -59,10 +62,10 @@ void CFrameRoad::ReleaseRow(int row)
 
 void CFrameRoad::ReleaseGoneRows()
 {
-    if (!m_host || !Rows.AnyOpen() || m_host->DeviceWindowExists())
+    if (!m_host)
         return;
     for (int i = 0; i < CDeviceRows::kRowCount; i++)
-        if (Rows.Row(i))
+        if (Rows.Row(i) && !m_host->RowWindowExists(i))
             ReleaseRow(i);
 }
 
@@ -116,7 +119,7 @@ void CFrameRoad::RecordTick()
 {
     if (!WindowOpen())
         return;
-    if (Rows.Row(0) && m_host && !m_host->DeviceWindowExists()) {
+    if (Rows.Row(0) && m_host && !m_host->RowWindowExists(0)) {
         ReleaseRow(0);
         return;
     }
@@ -124,13 +127,13 @@ void CFrameRoad::RecordTick()
         window->ProcessFrames(3);
 }
 
-uint32_t CFrameRoad::UpgradeFeedTick(ToolFrameFn take, void* context)
+uint32_t CFrameRoad::UpgradeFeedTick(ToolFrameFn take, void* context, ToolFlagFn threadFeeds)
 {
     uint32_t handed = 0;
     CanFrame frame;
-    while (PopFrame(&frame)) {
+    while (!(threadFeeds && threadFeeds(context)) && PopFrame(&frame)) {
         if (!take)
-            break;  // the window is gone: the frame is discarded
+            break;  // the window is gone or not running: the frame is discarded
         take(frame, context);
         handed++;
     }
@@ -157,43 +160,68 @@ void CFrameRoad::RefreshRow(int row, uint32_t mode)
         window->ProcessFrames(mode);
 }
 
+bool CFrameRoad::ToolFeedPass(ToolFrameFn takeCounted, ToolFlagFn ready, void* context)
+{
+    if (!takeCounted || !ready || !ready(context))
+        return false;
+    CanFrame frame;
+    if (PopFrame(&frame) && ready(context))
+        takeCounted(frame, context);
+    return true;
+}
+
+int CFrameRoad::ReplayRecordStep()
+{
+    m_currentTime = Replay.CurrentTime();
+    if (m_currentTime < m_lastRefreshTime)
+        m_lastRefreshTime = 0;
+    if (m_lastRefreshTime != 0 && m_currentTime - m_lastRefreshTime < (uint32_t)kReplayRefreshMs)
+        return -1;
+    m_lastRefreshTime = m_currentTime;
+    int row = Rows.FirstOpenRow();
+    if (CVSystem* window = Rows.Row(row)) {
+        window->SetTime(m_currentTime);
+        window->WriteRecordTxt();
+    }
+    return row;
+}
+
 CFrameRoad::DispatchResult CFrameRoad::DispatchRound(const std::atomic<uint8_t>& stop)
 {
     if (stop.load())
         return DISPATCH_STOPPED;
     if (!WindowOpen())
         return DISPATCH_WAITING;
+    // No timer 1 runs during a replay: this thread looks for a window the user closed, once a round
+    // (outside the rows' lock, since the host touches the launcher's controls).
+    ReleaseGoneRows();
+    if (!WindowOpen())
+        return DISPATCH_WAITING;
     for (int pass = 0; pass < kPassesPerTick; pass++) {
         if (stop.load())
             return DISPATCH_STOPPED;
         int refreshRow = -1;
+        bool ended = false;
         {
             os::LockHolder hold(Rows.Lock());
             DrainRows();
             CanFrame frame;
-            if (!Replay.PopFrame(&frame)) {
-                if (Replay.UsedUp()) {
-                    Replay.Close();
-                    if (m_host)
-                        m_host->OnReplayEnded();
-                    return DISPATCH_ENDED;
-                }
-            } else {
+            if (Replay.PopFrame(&frame))
                 Rows.RouteFrame(frame);
-            }
-            m_currentTime = Replay.CurrentTime();
-            if (m_currentTime < m_lastRefreshTime)
-                m_lastRefreshTime = 0;
-            if (m_lastRefreshTime == 0 || m_currentTime - m_lastRefreshTime >= (uint32_t)kReplayRefreshMs) {
-                m_lastRefreshTime = m_currentTime;
-                refreshRow = Rows.FirstOpenRow();
-                if (CVSystem* window = Rows.Row(refreshRow)) {
-                    window->SetTime(m_currentTime);
-                    window->WriteRecordTxt();
-                }
-            }
+            else
+                ended = Replay.UsedUp();
+            if (ended)
+                Replay.Close();
+            else
+                refreshRow = ReplayRecordStep();
         }
-        // Outside the rows' lock: the GUI thread may need it while it handles the refresh.
+        // The host is told outside the rows' lock: it works on the launcher's window, whose thread may be
+        // waiting for that lock (opening or closing a row, handling the refresh).
+        if (ended) {
+            if (m_host)
+                m_host->OnReplayEnded();
+            return DISPATCH_ENDED;
+        }
         if (refreshRow >= 0 && m_host)
             m_host->RequestRefresh(refreshRow);
     }

@@ -9,7 +9,8 @@
 //   timer 6 (100 ms, upgrade finished)              OnUpgradeFinished()
 //   WM_DEVICE_REFRESH (row, mode)                   RefreshRow(row, mode)
 //   the CAN receive thread and timer 2's serial scan push into Ring (PushFrame);
-//   the replay dispatch thread (CReplayDispatcher) runs DispatchRound().
+//   the replay dispatch thread (CReplayDispatcher) runs DispatchRound();
+//   the upgrade tool's feed thread (CToolFeedThread) runs ToolFeedPass().
 //
 // The road asks its host what only the window knows (does the device window still exist) and tells it
 // what the window must show (a row released, the replay ended, a refresh to run on the GUI thread).
@@ -23,25 +24,39 @@
 enum FrameSource : uint32_t { SOURCE_CAN = 0, SOURCE_SERIAL = 1, SOURCE_REPLAY = 2 };
 
 // WM_DEVICE_REFRESH = WM_USER + 1001: (row, mode) from the dispatch thread to the launcher.
-enum { DEVICE_REFRESH_MESSAGE = 0x0400 + 1001 };
+enum { WM_DEVICE_REFRESH = 0x0400 + 1001, DEVICE_REFRESH_MESSAGE = WM_DEVICE_REFRESH };
 
 class IFrameRoadHost {
 public:
     virtual ~IFrameRoadHost() {}
-    // True while a top-level window with the device-window title ("Server_%X_%X") exists.
+    // True while a top-level window with the device-window title ("Server_%X_%X") exists. Asked on the
+    // GUI thread, and during a replay on the dispatch thread.
     virtual bool DeviceWindowExists() = 0;
+    // The same for one row's window (its own title). The road asks this one: with several rows open, one
+    // window that still exists must not keep a closed one's row alive, nor the other way round.
+    virtual bool RowWindowExists(int row)
+    {
+        (void)row;
+        return DeviceWindowExists();
+    }
     // The user closed the row's window (it deleted itself): restore the enter-system images, enable the
-    // row's check box and address edit. The row and WindowOpenFlag are already cleared.
+    // row's check box and address edit. The row and WindowOpenFlag are already cleared. Called on the GUI
+    // thread, during a replay on the dispatch thread.
     virtual void OnRowReleased(int row) = 0;
     // Dispatch thread: run RefreshRow(row, 2) on the GUI thread (send WM_DEVICE_REFRESH) and return once
     // it has run.
     virtual void RequestRefresh(int row) = 0;
     // Dispatch thread: the last replay file has ended (enable the start button 128 again).
     virtual void OnReplayEnded() = 0;
+    // The road calls none of these while it holds the rows' lock, so the host may wait for the GUI
+    // thread, which may be waiting for that lock.
 };
 
-// A tool window's frame handler (CUpdateDlg::OnUpgradeAnswer, CRTDSDlg::OnRtdsFrame).
+// A tool window's frame handler (CUpdateDlg::OnUpgradeAnswer and OnUpgradeAnswerCounted,
+// CRTDSDlg::OnRtdsFrame).
 typedef void (*ToolFrameFn)(const CanFrame& frame, void* context);
+// A yes/no question to a tool window, asked again before every frame (its feed mode, whether it runs).
+typedef bool (*ToolFlagFn)(void* context);
 
 class CFrameRoad {
 public:
@@ -75,7 +90,8 @@ public:
     void OnUpgradeFinished() { Ring.Empty(); }
 
     // Device rows. AttachWindow stores the window and sets WindowOpenFlag; CloseRow is the launcher's own
-    // close: clears WindowOpenFlag, forgets the row, calls CloseSystem() and deletes the window.
+    // close: clears WindowOpenFlag, forgets the row and, unless the device window is gone already (the
+    // user closed it and it deleted itself), calls CloseSystem() and deletes the window.
     void AttachWindow(int row, CVSystem* window);
     void CloseRow(int row);
     void CloseAllRows();
@@ -87,18 +103,25 @@ public:
     uint32_t PumpTick();
     // Timer 3: one record row of row 0 (ProcessFrames(3)).
     void RecordTick();
-    // Timer 4: frames of the source to the upgrade window until none is left. A null `take` (the window
-    // is gone or not running) discards one frame and stops.
-    uint32_t UpgradeFeedTick(ToolFrameFn take, void* context);
+    // Timer 4: frames of the source to the upgrade window until none is left, while the window is absent
+    // (null `threadFeeds`) or its feed mode is not 1 (`threadFeeds` false, asked before every frame: once
+    // the window hands its answers to the feed thread, the rest stays in the ring for that thread). A
+    // null `take` (the window is absent or its ToolWindowState is not 11) discards one frame and stops.
+    uint32_t UpgradeFeedTick(ToolFrameFn take, void* context, ToolFlagFn threadFeeds = nullptr);
     // Timer 5: the same for the flash-history window; while it does not run (null `take`) nothing is
     // taken, so the forwarding window alone never takes frames from a device window.
     uint32_t FlashHistoryFeedTick(ToolFrameFn take, void* context);
     // WM_DEVICE_REFRESH: ProcessFrames(mode) of the row's window, when it has one.
     void RefreshRow(int row, uint32_t mode);
+    // One pass of the upgrade tool's feed thread: false (nothing taken; the thread sleeps 1 ms) unless
+    // `ready` says the upgrade window exists, runs (ToolWindowState 11) and its feed mode is 1; else one
+    // frame of the source, handed to `takeCounted` when `ready` still holds (else discarded).
+    bool ToolFeedPass(ToolFrameFn takeCounted, ToolFlagFn ready, void* context);
 
     // The dispatch thread's round: WAITING while no device window is open, else up to 100 passes of
     // (ProcessFrames(1) of the open rows, one replay record routed, the record row and refresh every
-    // 100 ms of replay time). ENDED when the replay list is used up (the host was told), STOPPED when
+    // 100 ms of replay time). A row whose window the user closed is released first, as the pump does,
+    // so the round never uses a window that deleted itself. ENDED when the replay list is used up (the host was told), STOPPED when
     // `stop` was set (tested once per pass).
     DispatchResult DispatchRound(const std::atomic<uint8_t>& stop);
 
@@ -112,6 +135,9 @@ public:
 private:
     void DrainRows();        // ProcessFrames(1) of the open rows (only the first with only-one-device)
     void ReleaseGoneRows();  // the user closed the device window: forget its rows
+    // The replay's clock after a record: every 100 ms of replay time the first open row writes its text
+    // record row; that row (to refresh) or -1. Under the rows' lock.
+    int ReplayRecordStep();
 
     IFrameRoadHost* m_host;
     std::atomic<uint32_t> m_source;

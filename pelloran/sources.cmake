@@ -1,8 +1,8 @@
 # Data sources and the frame road, window-free part: the device-window interface, the launcher's frame
-# ring, device rows and pump, replay files, the serial frame scan, the send and dispatch threads, the
-# adapter tables, "errinfo.txt" and the tab display loaders. The adapter and the port themselves
-# (canadaptersource.cpp, serialport.cpp, serialsource.cpp, serialportlist.cpp) and the GUI thread's wait
-# (sentmessagewait.cpp) are Windows code.
+# ring, device rows and pump, replay files, the serial frame scan, the send, dispatch and tool feed
+# threads, the adapter tables, "errinfo.txt" and the tab display loaders. The adapter and the port
+# themselves (canadaptersource.cpp, serialport.cpp, serialsource.cpp, serialportlist.cpp) and the GUI
+# thread's wait (sentmessagewait.cpp) are Windows code.
 list(APPEND CORE_SOURCES
   vsystem.cpp
   debugtrace.cpp
@@ -13,6 +13,7 @@ list(APPEND CORE_SOURCES
   workerthread.cpp
   sendthread.cpp
   replaydispatcher.cpp
+  toolfeedthread.cpp
   sourcemessage.cpp
   adapterconfig.cpp
   canerrorlog.cpp

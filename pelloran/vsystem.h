@@ -13,6 +13,7 @@
 // The 14-byte result of NextSendFrame: a tag byte 3, then a frame record (info 0x88, identifier big-endian).
 #pragma pack(push, 1)
 struct TaggedCanFrame {
+    enum { kTag = 3 };
     uint8_t tag;
     CanFrame frame;
 };
