@@ -22,17 +22,23 @@ struct DeviceWindowSetup {
     std::string Title;          // "Server_%X_%X" (address, instance number)
 };
 
-// A running tool window and who takes the frames its launcher timer feeds it (null: nobody).
+// A running tool window and how the launcher feeds it (each null: not offered). All get `Context`.
 struct ToolWindow {
     CWnd* Window = nullptr;
-    ToolFrameFn Take = nullptr;
     void* Context = nullptr;
+    ToolFrameFn Take = nullptr;          // timers 4 and 5: every frame of the source
+    // The upgrade tool only: the feed thread's counted handler, whether the window wants that thread
+    // (feed mode 1; asked on the thread), and timer 6's "finished" flag (true once, then cleared).
+    ToolFrameFn TakeCounted = nullptr;
+    ToolFlagFn FeedMode = nullptr;
+    ToolFlagFn TakeFinished = nullptr;
 };
 
 class ILauncherWindows {
 public:
     virtual ~ILauncherWindows() {}
-    // A device window, created over the desktop with the title and shown; its CVSystem part (it deletes
+    // A device window: handed SetSystemPath, SetInstanceNumber, SetAddress, SetAutoSavePeriod and SetSaveMode
+    // in this order, then created over the desktop with the title and shown; its CVSystem part (it deletes
     // itself when the user closes it; the launcher deletes it through CVSystem otherwise).
     virtual CVSystem* CreateDeviceWindow(const DeviceWindowSetup& setup) = 0;
     // Tool 0 (upgrade) or 1 (flash history) for the device address: modeless, owned by the desktop, not yet

@@ -638,6 +638,8 @@ bool CPelloranDlg::StartTool(int tool, uint8_t address)
     made.Window->ShowWindow(SW_SHOW);
     SetTimer(tool == CPelloranApp::kToolUpgrade ? kUpgradeFeedTimer : kToolFeedTimer, 1, NULL);
     m_toolRunning = true;
+    if (tool == CPelloranApp::kToolUpgrade && made.TakeCounted)
+        m_toolFeed.Start(m_road, &CPelloranDlg::UpgradeTakeCounted, &CPelloranDlg::UpgradeFeedReady, this);
     return true;
 }
 
@@ -650,6 +652,9 @@ void CPelloranDlg::StopTool(int tool)
         m_toolRunning = false;
         SetDlgItemText(IDC_START_TOOL, GlobalPara().English() ? "Start Tool" : "启动工具");
     }
+    // The feed thread uses the window: it ends first.
+    if (tool == CPelloranApp::kToolUpgrade)
+        m_toolFeed.Stop();
     uint32_t& state = PelloranApp().ToolWindowState[tool];
     // A window that closed itself is gone already (and deleted): only the word says so.
     if (state != CPelloranApp::kToolDestroyed)
@@ -713,22 +718,47 @@ void CPelloranDlg::OnTimer(UINT_PTR id)
         break;
     case kUpgradeFeedTimer:
     case kToolFeedTimer: {
-        // A tool window that closed itself takes nothing more.
         KillTimer(id);
-        const int tool = id == kUpgradeFeedTimer ? CPelloranApp::kToolUpgrade : CPelloranApp::kToolFlashHistory;
-        const ToolWindow& t = m_tools[tool];
-        const bool alive = t.Window && PelloranApp().ToolWindowState[tool] == CPelloranApp::kToolAlive;
-        if (id == kUpgradeFeedTimer)
-            m_road.UpgradeFeedTick(alive ? t.Take : NULL, t.Context);
-        else
-            m_road.FlashHistoryFeedTick(alive ? t.Take : NULL, t.Context);
+        // During a replay the dispatch thread reads the files: the tools take nothing then.
+        if (!m_replay.IsRunning()) {
+            const int tool = id == kUpgradeFeedTimer ? CPelloranApp::kToolUpgrade : CPelloranApp::kToolFlashHistory;
+            const ToolWindow& t = m_tools[tool];
+            // A tool window that closed itself takes nothing more.
+            const bool alive = t.Window && PelloranApp().ToolWindowState[tool] == CPelloranApp::kToolAlive;
+            if (id == kUpgradeFeedTimer)
+                m_road.UpgradeFeedTick(alive ? t.Take : NULL, t.Context, t.FeedMode);
+            else
+                m_road.FlashHistoryFeedTick(alive ? t.Take : NULL, t.Context);
+        }
         SetTimer(id, 1, NULL);
         break;
     }
-    default:
-        // Timer 6 watches for the upgrade window's end, which comes with that window.
+    case kUpgradeWatchTimer: {
+        const ToolWindow& t = m_tools[CPelloranApp::kToolUpgrade];
+        if (t.Window && t.TakeFinished && PelloranApp().ToolWindowState[CPelloranApp::kToolUpgrade] ==
+                                              CPelloranApp::kToolAlive && t.TakeFinished(t.Context))
+            m_road.OnUpgradeFinished();
         break;
     }
+    default:
+        CSkinDialog::OnTimer(id);
+        break;
+    }
+}
+
+bool CPelloranDlg::UpgradeFeedReady(void* self)
+{
+    CPelloranDlg* launcher = static_cast<CPelloranDlg*>(self);
+    const ToolWindow& t = launcher->m_tools[CPelloranApp::kToolUpgrade];
+    return t.Window && PelloranApp().ToolWindowState[CPelloranApp::kToolUpgrade] == CPelloranApp::kToolAlive &&
+           !launcher->m_replay.IsRunning() && t.FeedMode && t.FeedMode(t.Context);
+}
+
+void CPelloranDlg::UpgradeTakeCounted(const CanFrame& frame, void* self)
+{
+    const ToolWindow& t = static_cast<CPelloranDlg*>(self)->m_tools[CPelloranApp::kToolUpgrade];
+    if (t.TakeCounted)
+        t.TakeCounted(frame, t.Context);
 }
 
 LRESULT CPelloranDlg::OnRefreshDeviceWindow(WPARAM row, LPARAM mode)
@@ -738,6 +768,11 @@ LRESULT CPelloranDlg::OnRefreshDeviceWindow(WPARAM row, LPARAM mode)
 }
 
 // ---- Device rows -------------------------------------------------------------------------------------------
+
+bool CPelloranDlg::RowWindowExists(int row)
+{
+    return row >= 0 && row < kRows && m_rowTitles[row][0] && ::FindWindowA(NULL, m_rowTitles[row]);
+}
 
 bool CPelloranDlg::DeviceWindowExists()
 {

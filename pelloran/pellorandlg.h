@@ -24,6 +24,7 @@
 #include "skinui/skinbutton.h"
 #include "skinui/skindialog.h"
 #include "systeminstanceprobe.h"
+#include "toolfeedthread.h"
 #include "transmsgdlg.h"
 
 class CImageEx;
@@ -78,6 +79,7 @@ public:
 
     // IFrameRoadHost
     bool DeviceWindowExists() override;
+    bool RowWindowExists(int row) override;
     void OnRowReleased(int row) override;
     void RequestRefresh(int row) override;
     void OnReplayEnded() override;
@@ -132,6 +134,8 @@ private:
     void StopAllTools();
     int SelectedSystem();
     void ShowSystemRefusal(const char* englishCaption);
+    static bool UpgradeFeedReady(void* self);
+    static void UpgradeTakeCounted(const CanFrame& frame, void* self);
 
 
     HICON m_icon;
@@ -174,4 +178,5 @@ private:
     uint8_t m_runningTool;
     bool m_toolRunning;
     bool m_upgradeByButton;    // the upgrade window was opened by the hidden button 574
+    CToolFeedThread m_toolFeed;  // the upgrade tool's feed thread
 };

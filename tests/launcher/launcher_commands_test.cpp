@@ -658,3 +658,46 @@ TEST_F(LauncherCommands, AnUnknownSourceInTheSettingsStartsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LauncherCommands, InFeedModeTheUpgradeToolGetsItsFramesFromTheFeedThread)
+{
+    g_windows.FeedModeOne = true;
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    bool threadRan = false, threadAfterStop = true;
+    DWORD waitStart = 0;
+    size_t counted = 0;
+    driver.Add([&] {
+        if (!Visible(launcher))
+            return false;
+        HWND dlg = launcher.m_hWnd;
+        ChooseCan(dlg);
+        ChooseTool(dlg, 0);
+        Click(dlg, IDC_START_TOOL);
+        EXPECT_EQ("ok", m_devsim.Command("burst CAN1 12 id 0x18FF0031"));
+        waitStart = GetTickCount();
+        return true;
+    });
+    driver.Add([&] {
+        // The feed thread takes one frame a millisecond; timer 6 asks the window whether it finished.
+        if ((g_windows.CountedCount < 12 || g_windows.FinishedAsked == 0) && GetTickCount() - waitStart < 10000)
+            return false;
+        threadRan = true;
+        Click(launcher.m_hWnd, IDC_START_TOOL);
+        counted = g_windows.CountedFrames.size();
+        threadAfterStop = false;
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(threadRan);
+    EXPECT_FALSE(threadAfterStop);
+    EXPECT_EQ(12u, counted);
+    EXPECT_TRUE(g_windows.ToolFrames.empty());  // timer 4 leaves them to the thread
+    EXPECT_GT(g_windows.FinishedAsked.load(), 0);
+}
+
+}  // namespace

@@ -45,6 +45,10 @@ void TestWindows::Reset()
     TabConfigPaths.clear();
     ToolFrames.clear();
     Deleted = 0;
+    FeedModeOne = false;
+    CountedFrames.clear();
+    CountedCount = 0;
+    FinishedAsked = 0;
 }
 
 CVSystem* TestWindows::CreateDeviceWindow(const DeviceWindowSetup& setup)
@@ -74,6 +78,11 @@ ToolWindow TestWindows::CreateToolWindow(int tool, uint8_t address)
     made.Window = MakeTopLevel(tool, tool == 0 ? "upgrade" : "flash history", NULL);
     made.Take = &TestWindows::Take;
     made.Context = this;
+    if (tool == 0) {
+        made.TakeCounted = &TestWindows::TakeCounted;
+        made.FeedMode = &TestWindows::FeedMode;
+        made.TakeFinished = &TestWindows::TakeFinished;
+    }
     return made;
 }
 
@@ -92,6 +101,24 @@ CWnd* TestWindows::CreateTabConfig(CWnd* launcher, const std::string& mainPath, 
 void TestWindows::Take(const CanFrame& frame, void* context)
 {
     static_cast<TestWindows*>(context)->ToolFrames.push_back(frame);
+}
+
+void TestWindows::TakeCounted(const CanFrame& frame, void* context)
+{
+    TestWindows* self = static_cast<TestWindows*>(context);
+    self->CountedFrames.push_back(frame);
+    self->CountedCount++;
+}
+
+bool TestWindows::FeedMode(void* context)
+{
+    return static_cast<TestWindows*>(context)->FeedModeOne.load();
+}
+
+bool TestWindows::TakeFinished(void* context)
+{
+    static_cast<TestWindows*>(context)->FinishedAsked++;
+    return false;
 }
 
 }  // namespace launchertest

@@ -3,6 +3,7 @@
 // are recording rows with a real (hidden) top-level window of the row's title, so the launcher sees them
 // exist and go; tool, tool-settings and tab-configuration windows are plain top-level windows that keep
 // their tool's ToolWindowState word and delete themselves as the real ones do. Everything made is recorded.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -52,11 +53,20 @@ public:
     std::vector<ToolCall> ToolCalls;
     std::vector<std::string> SettingsPaths;                        // CreateToolSettings
     std::vector<std::pair<std::string, std::string>> TabConfigPaths;  // CreateTabConfig
-    std::vector<CanFrame> ToolFrames;  // what a tool's feed handed over
+    std::vector<CanFrame> ToolFrames;  // what a tool's feed timer handed over
     int Deleted = 0;                   // device rows deleted
+    // The upgrade window's feed mode (1: its answers come from the feed thread) and what that thread
+    // handed over (read it once the tool has stopped); how often timer 6 asked for the end.
+    std::atomic<bool> FeedModeOne{false};
+    std::vector<CanFrame> CountedFrames;
+    std::atomic<int> CountedCount{0};
+    std::atomic<int> FinishedAsked{0};
 
 private:
     static void Take(const CanFrame& frame, void* context);
+    static void TakeCounted(const CanFrame& frame, void* context);
+    static bool FeedMode(void* context);
+    static bool TakeFinished(void* context);
     CWnd* MakeTopLevel(int tool, const char* kind, HWND parent);
 };
 
