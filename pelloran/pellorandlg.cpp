@@ -976,6 +976,8 @@ void CPelloranDlg::OnOnlyOneDevice()
 void CPelloranDlg::OnEnableCrc()
 {
     m_crc = IsDlgButtonChecked(IDC_EN_CRC) == BST_CHECKED;
+    // The scan and the send path read the flag each time: a running port follows the box at once.
+    m_serial.SetCrc(m_crc);
 }
 
 void CPelloranDlg::OnSaveModeChange()

@@ -66,6 +66,7 @@ public:
     CCanAdapterSource& Can() { return m_can; }
     CSendThread& SendThread() { return m_send; }
     CForwardSwitch& Forward() { return m_forward; }
+    CSerialSource& Serial() { return m_serial; }
     // The window of tool 0, 1 or 2 while it runs (null otherwise; may be destroyed already when it closed
     // itself, see ToolWindowState).
     CWnd* ToolWindowOf(int tool) const { return tool >= 0 && tool < 3 ? m_tools[tool].Window : NULL; }

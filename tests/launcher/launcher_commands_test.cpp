@@ -922,6 +922,56 @@ TEST_F(LauncherCommands, ALauncherThatGoesWithoutItsCloseLeavesNoUpgradeWindow)
     EXPECT_EQ(CPelloranApp::kToolDestroyed, App().ToolWindowState[0]);
 }
 
+TEST_F(LauncherCommands, TheCrcBoxSwitchesTheSerialFramesAtOnce)
+{
+    // "lastset.bin" with EN_CRC on (byte 12).
+    std::vector<uint8_t> lastSet(24, 0);
+    lastSet[12] = 1;
+    shelltest::WriteBytes(m_folder.File("lastset.bin"), lastSet);
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    std::vector<bool> seen;
+    driver.Add([&] {
+        if (!Visible(launcher))
+            return false;
+        HWND dlg = launcher.m_hWnd;
+        seen.push_back(::IsDlgButtonChecked(dlg, IDC_EN_CRC) == BST_CHECKED);
+        for (UINT state : {BST_UNCHECKED, BST_CHECKED}) {
+            ::CheckDlgButton(dlg, IDC_EN_CRC, state);
+            Click(dlg, IDC_EN_CRC);
+            seen.push_back(launcher.Serial().Crc());  // no restart of the source needed
+        }
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ((std::vector<bool>{true, false, true}), seen);
+    EXPECT_EQ(1, shelltest::ReadBytes(m_folder.File("lastset.bin")).at(12));
+}
+
+TEST_F(LauncherCommands, AClickOnTheTabDisplayButtonOpensItForEveryUser)
+{
+    // The button is shown to "Admin" only, but its command is not tied to the user.
+    App().UserName = "Tester";
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    bool hidden = false;
+    driver.Add([&] {
+        if (!Visible(launcher))
+            return false;
+        hidden = !::IsWindowVisible(::GetDlgItem(launcher.m_hWnd, IDC_TAB_CONFIG));
+        Click(launcher.m_hWnd, IDC_TAB_CONFIG);
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(1u, g_windows.TabConfigPaths.size());
+    EXPECT_TRUE(m_sourceMessages.Entries.empty());
+}
+
 TEST_F(LauncherCommands, TheBackgroundIsTheProgramsOwnPicture)
 {
     CImageEx picture;
