@@ -1,7 +1,9 @@
 // The launcher's commands on the real window under Wine: entering a system loads the tab display table and
 // hands the device window its setup, a second press closes it, a window the user closed frees its row; the
 // tool button with its refusals and the feeds of timers 4 and 5; the hidden upgrade button; the tool
-// settings behind the administrator's right button; the tab display configuration; the replay file choice.
+// settings behind the administrator's right button; the tab display configuration; the replay file choice;
+// entering at start by the tool settings' byte, the system list's missing-file message, the settings a
+// close stores, what a user whose rights hide the configuration gets back, the EN_CRC box, the background.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -972,10 +974,36 @@ TEST_F(LauncherCommands, AClickOnTheTabDisplayButtonOpensItForEveryUser)
     EXPECT_TRUE(m_sourceMessages.Entries.empty());
 }
 
+// Moves a file of the program's folder aside while it lives.
+class FileAside {
+public:
+    explicit FileAside(const char* relative)
+    {
+        char self[MAX_PATH] = {};
+        ::GetModuleFileNameA(NULL, self, sizeof self);
+        m_path = self;
+        m_path = m_path.substr(0, m_path.find_last_of("\\/") + 1) + relative;
+        m_moved = ::MoveFileA(m_path.c_str(), (m_path + ".aside").c_str()) != FALSE;
+    }
+    ~FileAside()
+    {
+        if (m_moved)
+            ::MoveFileA((m_path + ".aside").c_str(), m_path.c_str());
+    }
+    bool Moved() const { return m_moved; }
+
+private:
+    std::string m_path;
+    bool m_moved = false;
+};
+
 TEST_F(LauncherCommands, TheBackgroundIsTheProgramsOwnPicture)
 {
     CImageEx picture;
     ASSERT_TRUE(picture.LoadFromResource(::GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDI_LAUNCHER_BK), "IMAGE"));
+    // The picture file beside the program is not what the launcher draws.
+    FileAside aside("res\\page-bk\\BK-main.jpg");
+    ASSERT_TRUE(aside.Moved());
     CPelloranDlg launcher;
     DialogDriver driver;
     int width = 0, height = 0;
