@@ -714,8 +714,9 @@ void CPelloranDlg::OnStartUpgrade()
         return;
     }
     // The hidden button opens the window only: no address, no feed timer.
-    ToolWindow made = s_windows ? s_windows->CreateToolWindow(CPelloranApp::kToolUpgrade, ILauncherWindows::kNoAddress)
-                                : ToolWindow();
+    ToolWindow made;
+    if (s_windows)
+        made = s_windows->CreateToolWindow(CPelloranApp::kToolUpgrade, ILauncherWindows::kNoAddress);
     if (!made.Window || !made.Window->m_hWnd)
         return;
     SetDlgItemText(IDC_START_UPGRADE, "关闭升级");
