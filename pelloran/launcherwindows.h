@@ -36,14 +36,18 @@ struct ToolWindow {
 
 class ILauncherWindows {
 public:
+    // CreateToolWindow's address when none is handed (the hidden upgrade button's window keeps its own).
+    enum { kNoAddress = -1 };
+
     virtual ~ILauncherWindows() {}
     // A device window: handed SetSystemPath, SetInstanceNumber, SetAddress, SetAutoSavePeriod and SetSaveMode
     // in this order, then created over the desktop with the title and shown; its CVSystem part (it deletes
     // itself when the user closes it; the launcher deletes it through CVSystem otherwise).
     virtual CVSystem* CreateDeviceWindow(const DeviceWindowSetup& setup) = 0;
-    // Tool 0 (upgrade) or 1 (flash history) for the device address: modeless, owned by the desktop, not yet
-    // shown. It keeps its ToolWindowState word (11 while it lives, 10 once destroyed) and deletes itself.
-    virtual ToolWindow CreateToolWindow(int tool, uint8_t address) = 0;
+    // Tool 0 (upgrade) or 1 (flash history), handed the device address (0 to 255; kNoAddress: none):
+    // modeless, owned by the desktop, not yet shown. It keeps its ToolWindowState word (11 while it lives,
+    // 10 once destroyed) and deletes itself.
+    virtual ToolWindow CreateToolWindow(int tool, int address) = 0;
     // The tool settings window for the system's main channel configuration (empty when too long), modeless
     // with the launcher as parent, not yet shown.
     virtual CWnd* CreateToolSettings(CWnd* launcher, const std::string& mainPath) = 0;

@@ -72,6 +72,12 @@ int Selection(CComboBox& box)
     return sel < 0 ? 0 : sel;
 }
 
+// The selection's low byte, as "lastset.bin" keeps it (no selection: 0xFF).
+uint8_t SelectionByte(CComboBox& box)
+{
+    return (uint8_t)(int)box.SendMessage(CB_GETCURSEL, 0, 0);
+}
+
 }  // namespace
 
 CPelloranDlg::CPelloranDlg(CWnd* parent)
@@ -103,7 +109,18 @@ CPelloranDlg::CPelloranDlg(CWnd* parent)
 
 CPelloranDlg::~CPelloranDlg()
 {
-    ShellLook::ReleasePicture(m_background);
+    // The close has ended the tools; a launcher that goes without it leaves no upgrade or flash-history
+    // window behind (a window that closed itself is gone already: only its word says so).
+    m_toolFeed.Stop();
+    for (int tool : {(int)CPelloranApp::kToolUpgrade, (int)CPelloranApp::kToolFlashHistory}) {
+        uint32_t& state = PelloranApp().ToolWindowState[tool];
+        if (m_tools[tool].Window && state != CPelloranApp::kToolDestroyed)
+            m_tools[tool].Window->DestroyWindow();
+        if (m_tools[tool].Window)
+            state = CPelloranApp::kToolDestroyed;
+        m_tools[tool] = ToolWindow();
+    }
+    delete m_background;
 }
 
 void CPelloranDlg::DoDataExchange(CDataExchange* dx)
@@ -196,13 +213,20 @@ BOOL CPelloranDlg::OnInitDialog()
     m_road.Rows.SetOnlyOneDevice(m_lastSet.OnlyOneDevice != 0);
     m_can.SetForwardSwitch(&m_forward);
     SetTimer(kUpgradeWatchTimer, 100, NULL);
+    // The tool settings' "自动进入系统": row 0 enters the system at once, which starts the source too.
+    if (m_lastSet.AutoEnter)
+        OpenDeviceWindow(0);
     return TRUE;
 }
 
 void CPelloranDlg::SkinControls(bool english)
 {
-    // The background is a file of res\page-bk like the other windows' (not a resource of the program).
-    m_background = ShellLook::LoadPicture("res\\page-bk\\BK-main.jpg");
+    // The background is the program's own picture (resource IMAGE 311), not a file beside it.
+    m_background = new CImageEx;
+    if (!m_background->LoadFromResource(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_LAUNCHER_BK), "IMAGE")) {
+        delete m_background;
+        m_background = NULL;
+    }
     m_caption.Create(this, GetBackDC());
     CSkinButton* radios[] = {&m_radioCan, &m_radioSerial, &m_radioFile};
     for (CSkinButton* r : radios) {
@@ -304,7 +328,9 @@ void CPelloranDlg::ApplyLastSet()
     Select(m_adapter, m_lastSet.AdapterType);
     Select(m_bitRate, m_lastSet.BitRate);
     m_source = m_lastSet.Source;
-    CheckRadioButton(IDC_SRC_CAN, IDC_SRC_FILE, IDC_SRC_CAN + (m_source <= 2 ? m_source : 0));
+    // An unknown source checks none of the three.
+    for (uint32_t i = 0; i < 3; ++i)
+        CheckDlgButton(IDC_SRC_CAN + (int)i, m_source == i ? BST_CHECKED : BST_UNCHECKED);
     // The COM list keeps the resource's entries and starts at its first one.
     Select(m_comPort, 0);
     Select(m_canChannel, m_lastSet.CanChannelSelection());
@@ -347,15 +373,16 @@ void CPelloranDlg::ApplyEnglishTexts()
 
 void CPelloranDlg::FillLastSetFromControls()
 {
+    // The lists' selections as they are: a list without one stores 0xFF, which selects nothing next time.
     m_lastSet.Source = (uint8_t)m_source;
-    m_lastSet.ComPortIndex = (uint8_t)Selection(m_comPort);
-    m_lastSet.SystemIndex = (uint8_t)Selection(m_system);
-    m_lastSet.CanChannel = (uint8_t)Selection(m_canChannel);
+    m_lastSet.ComPortIndex = SelectionByte(m_comPort);
+    m_lastSet.SystemIndex = SelectionByte(m_system);
+    m_lastSet.CanChannel = SelectionByte(m_canChannel);
     m_lastSet.EnCrc = m_crc ? 1 : 0;
-    m_lastSet.SaveMode = (uint8_t)Selection(m_saveMode);
-    m_lastSet.BitRate = (uint8_t)Selection(m_bitRate);
-    m_lastSet.DeviceIndex = (uint8_t)Selection(m_deviceIndex);
-    m_lastSet.AdapterType = (uint8_t)Selection(m_adapter);
+    m_lastSet.SaveMode = SelectionByte(m_saveMode);
+    m_lastSet.BitRate = SelectionByte(m_bitRate);
+    m_lastSet.DeviceIndex = SelectionByte(m_deviceIndex);
+    m_lastSet.AdapterType = SelectionByte(m_adapter);
     CString address;
     GetDlgItemText(IDC_ROW_ADDRESS0, address);
     m_lastSet.SetAddressFromText(address);
@@ -559,7 +586,6 @@ void CPelloranDlg::StopSource(CCanAdapterSource::StopKind kind)
     for (int i = 0; i < kRows; ++i) {
         m_rowTitles[i][0] = 0;
         ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[i]), TRUE);
-        ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[i]), TRUE);
     }
     SetEnterImages(false);
     // The upgrade and forwarding tools live on the source: they end with it.
@@ -688,7 +714,9 @@ void CPelloranDlg::OnStartUpgrade()
         return;
     }
     // The hidden button opens the window only: no address, no feed timer.
-    ToolWindow made = s_windows ? s_windows->CreateToolWindow(CPelloranApp::kToolUpgrade, 0) : ToolWindow();
+    ToolWindow made;
+    if (s_windows)
+        made = s_windows->CreateToolWindow(CPelloranApp::kToolUpgrade, ILauncherWindows::kNoAddress);
     if (!made.Window || !made.Window->m_hWnd)
         return;
     SetDlgItemText(IDC_START_UPGRADE, "关闭升级");
@@ -788,7 +816,9 @@ void CPelloranDlg::OnRowReleased(int row)
         return;
     m_rowTitles[row][0] = 0;
     ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[row]), TRUE);
-    ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[row]), TRUE);
+    // The address edit is part of the configuration a user's rights may hide: it stays disabled then.
+    if (!PelloranApp().Rights.HidesConfiguration())
+        ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[row]), TRUE);
     SetEnterImages(false);
 }
 
@@ -799,7 +829,9 @@ void CPelloranDlg::RequestRefresh(int row)
 
 void CPelloranDlg::OnReplayEnded()
 {
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_START_STOP), TRUE);
+    // The start button comes back, unless the user's rights keep it disabled.
+    if (!PelloranApp().Rights.HidesConfiguration())
+        ::EnableWindow(::GetDlgItem(m_hWnd, IDC_START_STOP), TRUE);
 }
 
 void CPelloranDlg::OnShowDevice1() { OpenDeviceWindow(0); }
@@ -877,7 +909,6 @@ void CPelloranDlg::OpenDeviceWindow(int row)
     snprintf(m_rowTitles[row], sizeof m_rowTitles[row], "%s", setup.Title.c_str());
     m_road.AttachWindow(row, window);
     ::EnableWindow(::GetDlgItem(m_hWnd, m_rowChecks[row]), FALSE);
-    ::EnableWindow(::GetDlgItem(m_hWnd, m_addressEdits[row]), FALSE);
     SetEnterImages(true);
     theCommonFunc.LoadRules();
 }
@@ -946,6 +977,8 @@ void CPelloranDlg::OnOnlyOneDevice()
 void CPelloranDlg::OnEnableCrc()
 {
     m_crc = IsDlgButtonChecked(IDC_EN_CRC) == BST_CHECKED;
+    // The scan and the send path read the flag each time: a running port follows the box at once.
+    m_serial.SetCrc(m_crc);
 }
 
 void CPelloranDlg::OnSaveModeChange()
@@ -967,7 +1000,12 @@ void CPelloranDlg::OnComPortDropDown()
 void CPelloranDlg::OnSystemDropDown()
 {
     CPelloranApp& app = PelloranApp();
-    m_systems.Load(app.Paths.Work(ShellPaths::kServerConfig), GlobalPara().English());
+    if (!m_systems.Read(app.Paths.Work(ShellPaths::kServerConfig))) {
+        // This message has its own wording and the application's title as caption.
+        const char* title = AfxGetAppName();
+        SourceMessage::Show("ServerConfig.txt配置文件不存在!", title, "File does not existed : ServerConfig.txt", title,
+                            SOURCE_ICON_NONE);
+    }
     m_system.ResetContent();
     for (int i = 0; i < m_systems.Count(); ++i)
         m_system.AddString(m_systems.At(i).Name.c_str());

@@ -58,10 +58,15 @@ public:
     const LastSetRecord& LastSet() const { return m_lastSet; }
     uint32_t Source() const { return m_source; }
     bool Running() const { return m_running; }
+    // A replay's dispatch thread runs.
+    bool Replaying() const { return m_replay.IsRunning(); }
+    // The background picture (the program's resource IMAGE 311), or null when it could not be loaded.
+    const CImageEx* Background() const { return m_background; }
     CFrameRoad& Road() { return m_road; }
     CCanAdapterSource& Can() { return m_can; }
     CSendThread& SendThread() { return m_send; }
     CForwardSwitch& Forward() { return m_forward; }
+    CSerialSource& Serial() { return m_serial; }
     // The window of tool 0, 1 or 2 while it runs (null otherwise; may be destroyed already when it closed
     // itself, see ToolWindowState).
     CWnd* ToolWindowOf(int tool) const { return tool >= 0 && tool < 3 ? m_tools[tool].Window : NULL; }

@@ -6,18 +6,25 @@
 #include "os/messagesink.h"
 #include "settingsfile.h"
 
-bool ServerConfigList::Load(const std::string& path, bool english)
+bool ServerConfigList::Read(const std::string& path)
 {
     m_systems.clear();
     std::vector<uint8_t> bytes;
-    if (!SettingsFile::Read(path, bytes)) {
+    if (!SettingsFile::Read(path, bytes))
+        return false;
+    Parse((const char*)bytes.data(), bytes.size());
+    return true;
+}
+
+bool ServerConfigList::Load(const std::string& path, bool english)
+{
+    if (!Read(path)) {
         if (english)
             os::ShowMessage("File Not Exist:ServerConfig.txt。", "tips");
         else
             os::ShowMessage("ServerConfig.txt配置文件不存在!", "错误提示");
         return false;
     }
-    Parse((const char*)bytes.data(), bytes.size());
     return true;
 }
 

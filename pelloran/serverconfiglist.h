@@ -19,6 +19,8 @@ public:
 
     // False when the file is missing: says so ("ServerConfig.txt配置文件不存在!") and leaves the list empty.
     bool Load(const std::string& path, bool english);
+    // The same without the message (the caller has its own).
+    bool Read(const std::string& path);
     // A path or a name that does not fit its 99 bytes is not taken: the line is reported (file and line)
     // instead of being cut into another path.
     void Parse(const char* text, size_t size);

@@ -1,7 +1,9 @@
 // The launcher's commands on the real window under Wine: entering a system loads the tab display table and
 // hands the device window its setup, a second press closes it, a window the user closed frees its row; the
 // tool button with its refusals and the feeds of timers 4 and 5; the hidden upgrade button; the tool
-// settings behind the administrator's right button; the tab display configuration; the replay file choice.
+// settings behind the administrator's right button; the tab display configuration; the replay file choice;
+// entering at start by the tool settings' byte, the system list's missing-file message, the settings a
+// close stores, what a user whose rights hide the configuration gets back, the EN_CRC box, the background.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,10 +13,12 @@
 #include <string>
 
 #include "dialogdriver.h"
+#include "globalpararecord.h"
 #include "os/messagesink.h"
 #include "pellorandlg.h"
 #include "resource.h"
 #include "shelltest.h"
+#include "skinui/imageex.h"
 #include "sourcemessage.h"
 #include "sourcestest.h"
 #include "testwindows.h"
@@ -83,7 +87,7 @@ TEST_F(LauncherCommands, EnteringLoadsTheTabTableHandsTheSetupAndASecondPressClo
 {
     CPelloranDlg launcher;
     DialogDriver driver;
-    bool minimised = false, checkDisabled = false, running = false;
+    bool minimised = false, checkDisabled = false, running = false, editEnabledWhileOpen = false;
     bool rowAfterClose = true, checkEnabledAfterClose = false;
     driver.Add([&] {
         if (!Visible(launcher))
@@ -99,6 +103,7 @@ TEST_F(LauncherCommands, EnteringLoadsTheTabTableHandsTheSetupAndASecondPressClo
         minimised = ::IsIconic(dlg) != FALSE;
         running = launcher.Running();
         checkDisabled = !::IsWindowEnabled(::GetDlgItem(dlg, IDC_ROW_CHECK0));
+        editEnabledWhileOpen = ::IsWindowEnabled(::GetDlgItem(dlg, IDC_ROW_ADDRESS0)) != FALSE;
         Click(dlg, IDC_ROW_SHOW0);
         rowAfterClose = launcher.Road().Rows.Row(0) != nullptr;
         checkEnabledAfterClose = ::IsWindowEnabled(::GetDlgItem(dlg, IDC_ROW_CHECK0)) != FALSE;
@@ -122,6 +127,7 @@ TEST_F(LauncherCommands, EnteringLoadsTheTabTableHandsTheSetupAndASecondPressClo
     EXPECT_EQ(3, setup.SaveMode);
     EXPECT_EQ(3, launcher.LastSet().SaveMode);
     EXPECT_TRUE(checkDisabled);
+    EXPECT_TRUE(editEnabledWhileOpen);  // only the row's check box is locked
     EXPECT_FALSE(rowAfterClose);
     EXPECT_TRUE(checkEnabledAfterClose);
     EXPECT_EQ(1, g_windows.Deleted);
@@ -368,6 +374,8 @@ TEST_F(LauncherCommands, TheHiddenUpgradeButtonOpensAndClosesTheUpgradeWindowAnd
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ("关闭升级", openText);
     EXPECT_EQ("启动升级", title);
+    ASSERT_EQ(1u, g_windows.ToolCalls.size());
+    EXPECT_EQ(ILauncherWindows::kNoAddress, g_windows.ToolCalls[0].address);  // the window keeps its own
     EXPECT_EQ("启动升级", closedText);
     EXPECT_FALSE(rowOpened);
     EXPECT_TRUE(g_windows.DeviceSetups.empty());
@@ -641,9 +649,13 @@ TEST_F(LauncherCommands, AnUnknownSourceInTheSettingsStartsNothing)
     CPelloranDlg launcher;
     DialogDriver driver;
     bool running = true;
+    int checkedRadios = -1;
     driver.Add([&] {
         if (!Visible(launcher))
             return false;
+        checkedRadios = 0;
+        for (int id : {IDC_SRC_CAN, IDC_SRC_SERIAL, IDC_SRC_FILE})
+            checkedRadios += ::IsDlgButtonChecked(launcher.m_hWnd, id) == BST_CHECKED;
         Click(launcher.m_hWnd, IDC_START_STOP);
         running = launcher.Running();
         launcher.PostMessage(WM_CLOSE);
@@ -652,6 +664,7 @@ TEST_F(LauncherCommands, AnUnknownSourceInTheSettingsStartsNothing)
     EXPECT_EQ(launcher.DoModal(), IDCANCEL);
     EXPECT_TRUE(driver.Done());
     EXPECT_FALSE(running);
+    EXPECT_EQ(0, checkedRadios);  // none of the three sources is shown as chosen
     ASSERT_EQ(1u, m_sourceMessages.Entries.size());
     EXPECT_EQ("请选择通讯设备", m_sourceMessages.Entries[0].text);
     EXPECT_EQ("信息提示：", m_sourceMessages.Entries[0].caption);
@@ -698,6 +711,317 @@ TEST_F(LauncherCommands, InFeedModeTheUpgradeToolGetsItsFramesFromTheFeedThread)
     EXPECT_EQ(12u, counted);
     EXPECT_TRUE(g_windows.ToolFrames.empty());  // timer 4 leaves them to the thread
     EXPECT_GT(g_windows.FinishedAsked.load(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// "lastset.bin" with source CAN on CAN1 of the stand-in adapter at 500 kbit/s, system 0, row 0 at 0x1A, and
+// byte 20 (the tool settings' "自动进入系统") as given.
+std::vector<uint8_t> AutoEnterLastSet(uint8_t autoEnter)
+{
+    std::vector<uint8_t> bytes = shelltest::FromHex("00 00 00 00 00 000000 00000000 00 01 1a 00 00 00 02 00 00 000000");
+    bytes[20] = autoEnter;
+    return bytes;
+}
+
+TEST_F(LauncherCommands, TheAutoEnterSettingEntersRowZeroAtStartAndStartsTheSource)
+{
+    for (uint8_t autoEnter : {1, 0}) {
+        SCOPED_TRACE(autoEnter);
+        g_windows.Reset();
+        shelltest::WriteBytes(m_folder.File("lastset.bin"), AutoEnterLastSet(autoEnter));
+        CPelloranDlg launcher;
+        DialogDriver driver;
+        size_t rowsAtFirstLook = 99;
+        bool running = false, minimised = false, rowOpen = false;
+        driver.Add([&] {
+            if (!Visible(launcher))
+                return false;
+            rowsAtFirstLook = g_windows.DeviceSetups.size();
+            running = launcher.Running();
+            minimised = ::IsIconic(launcher.m_hWnd) != FALSE;
+            rowOpen = launcher.Road().Rows.Row(0) != nullptr;
+            launcher.PostMessage(WM_CLOSE);
+            return true;
+        });
+        EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+        EXPECT_TRUE(driver.Done());
+        EXPECT_EQ(autoEnter ? 1u : 0u, rowsAtFirstLook);
+        EXPECT_EQ(autoEnter != 0, running);
+        EXPECT_EQ(autoEnter != 0, minimised);
+        EXPECT_EQ(autoEnter != 0, rowOpen);
+        if (autoEnter) {
+            ASSERT_EQ(1u, g_windows.DeviceSetups.size());
+            EXPECT_EQ(0x1A, g_windows.DeviceSetups[0].Address);
+            EXPECT_EQ("Systems\\A\\Main.txt", g_windows.DeviceSetups[0].SystemPath);
+        }
+        for (const auto& m : m_sourceMessages.Entries)
+            ADD_FAILURE() << "message: " << m.text;
+        // The launcher does not own byte 20: its close writes it back as it was.
+        const std::vector<uint8_t> bytes = shelltest::ReadBytes(m_folder.File("lastset.bin"));
+        ASSERT_EQ(24u, bytes.size());
+        EXPECT_EQ(autoEnter, bytes[20]);
+    }
+}
+
+TEST_F(LauncherCommands, TheSystemListSaysAMissingFileUnderTheApplicationsTitle)
+{
+    struct Case {
+        uint32_t english;
+        const char* text;
+    } cases[] = {{0, "ServerConfig.txt配置文件不存在!"}, {1, "File does not existed : ServerConfig.txt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        GlobalParaRecord flags;
+        flags.EnglishDisplay = c.english;
+        ASSERT_TRUE(flags.Save(m_folder.File("gobalpara")));
+        shelltest::WriteText(m_folder.File("ServerConfig.txt"), "Systems\\A\\Main.txt:Pack A\n");
+        m_sourceMessages.Entries.clear();
+        CPelloranDlg launcher;
+        DialogDriver driver;
+        int count = -1;
+        driver.Add([&] {
+            if (!Visible(launcher))
+                return false;
+            ::DeleteFileA(m_folder.File("ServerConfig.txt").c_str());
+            HWND list = ::GetDlgItem(launcher.m_hWnd, IDC_SYSTEM);
+            ::SendMessageA(launcher.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_SYSTEM, CBN_DROPDOWN), (LPARAM)list);
+            count = (int)::SendMessageA(list, CB_GETCOUNT, 0, 0);
+            launcher.PostMessage(WM_CLOSE);
+            return true;
+        });
+        EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+        EXPECT_TRUE(driver.Done());
+        EXPECT_EQ(0, count);
+        ASSERT_EQ(1u, m_sourceMessages.Entries.size());
+        EXPECT_EQ(c.text, m_sourceMessages.Entries[0].text);
+        EXPECT_EQ(std::string(AfxGetAppName()), m_sourceMessages.Entries[0].caption);
+    }
+    GlobalPara() = GlobalParaRecord();
+}
+
+TEST_F(LauncherCommands, ListsWithoutASelectionAreStoredAsFFAtClose)
+{
+    // System 7 of one, adapter 9 of five, bit rate 12 of ten: those lists show no selection.
+    shelltest::WriteBytes(m_folder.File("lastset.bin"),
+                          shelltest::FromHex("00 00 00 07 00 000000 00000000 00 00 05 01 03 09 0c 00 00 000000"));
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    int system = 0, adapter = 0;
+    driver.Add([&] {
+        if (!Visible(launcher))
+            return false;
+        system = (int)::SendDlgItemMessageA(launcher.m_hWnd, IDC_SYSTEM, CB_GETCURSEL, 0, 0);
+        adapter = (int)::SendDlgItemMessageA(launcher.m_hWnd, IDC_ADAPTER, CB_GETCURSEL, 0, 0);
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(CB_ERR, system);
+    EXPECT_EQ(CB_ERR, adapter);
+    const std::vector<uint8_t> bytes = shelltest::ReadBytes(m_folder.File("lastset.bin"));
+    ASSERT_EQ(24u, bytes.size());
+    EXPECT_EQ(0xFF, bytes[3]);   // no system, not the first one
+    EXPECT_EQ(0xFF, bytes[17]);  // no adapter type
+    EXPECT_EQ(0xFF, bytes[18]);  // no bit rate
+    EXPECT_EQ(0x01, bytes[15]);  // the lists that had one keep it
+    EXPECT_EQ(0x03, bytes[16]);
+}
+
+TEST_F(LauncherCommands, AUserWhoseRightsHideTheConfigurationGetsNoneOfItBack)
+{
+    App().UserName = "Tester";
+    App().Rights.HideConfiguration = 1;
+    std::vector<uint8_t> replay;
+    for (uint32_t n = 0; n < 5; ++n) {
+        std::vector<uint8_t> r = sourcestest::ReplayRecord(1000 + n, 0x18FF0005, n);
+        replay.insert(replay.end(), r.begin(), r.end());
+    }
+    const std::string file = m_folder.File("five.bin");
+    shelltest::WriteBytes(file, replay);
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    bool lockedAtStart = false, lockedAfterUserClose = false, checkBack = false, lockedAfterStop = false;
+    bool startLockedAfterReplay = false, replayed = false;
+    DWORD waitStart = 0;
+    auto locked = [&](int id) { return !::IsWindowEnabled(::GetDlgItem(launcher.m_hWnd, id)); };
+    driver.Add([&] {
+        if (!Visible(launcher))
+            return false;
+        HWND dlg = launcher.m_hWnd;
+        lockedAtStart = locked(IDC_ROW_ADDRESS0) && locked(IDC_START_STOP);
+        ChooseCan(dlg);
+        SetText(dlg, IDC_ROW_ADDRESS0, "5");
+        Click(dlg, IDC_ROW_SHOW0);  // the enter button is the user's: it starts the source too
+        if (!g_windows.Rows.empty() && g_windows.Rows[0])
+            g_windows.Rows[0]->CloseByUser();
+        waitStart = GetTickCount();
+        return true;
+    });
+    driver.Add([&] {
+        if (launcher.Road().Rows.Row(0) && GetTickCount() - waitStart < 5000)
+            return false;
+        HWND dlg = launcher.m_hWnd;
+        lockedAfterUserClose = locked(IDC_ROW_ADDRESS0);
+        checkBack = !locked(IDC_ROW_CHECK0);
+        Click(dlg, IDC_ROW_SHOW0);
+        Click(dlg, IDC_START_STOP);  // the stop closes the row
+        lockedAfterStop = !launcher.Running() && locked(IDC_ROW_ADDRESS0) && locked(IDC_SRC_CAN);
+        Click(dlg, IDC_SRC_FILE);
+        launcher.Road().Replay.SetFiles({file});
+        Click(dlg, IDC_ROW_SHOW0);  // starts the replay, which ends by itself
+        waitStart = GetTickCount();
+        return true;
+    });
+    driver.Add([&] {
+        if (launcher.Replaying() && GetTickCount() - waitStart < 10000)
+            return false;
+        replayed = !launcher.Replaying();
+        startLockedAfterReplay = locked(IDC_START_STOP);
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(lockedAtStart);
+    EXPECT_EQ(3u, g_windows.DeviceSetups.size());
+    EXPECT_TRUE(lockedAfterUserClose);
+    EXPECT_TRUE(checkBack);
+    EXPECT_TRUE(lockedAfterStop);
+    EXPECT_TRUE(replayed);
+    EXPECT_TRUE(startLockedAfterReplay);
+}
+
+TEST_F(LauncherCommands, ALauncherThatGoesWithoutItsCloseLeavesNoUpgradeWindow)
+{
+    // An unknown source: the hidden button's start of the source fails and the window opens all the same.
+    std::vector<uint8_t> lastSet(24, 0);
+    lastSet[0] = 5;
+    shelltest::WriteBytes(m_folder.File("lastset.bin"), lastSet);
+    HWND upgrade = NULL;
+    bool aliveAfterRun = false;
+    {
+        CPelloranDlg launcher;
+        DialogDriver driver;
+        driver.Add([&] {
+            if (!Visible(launcher))
+                return false;
+            Click(launcher.m_hWnd, IDC_START_UPGRADE);
+            if (CWnd* window = launcher.ToolWindowOf(0))
+                upgrade = window->m_hWnd;
+            launcher.EndDialog(IDCANCEL);  // not through its close
+            return true;
+        });
+        EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+        EXPECT_TRUE(driver.Done());
+        aliveAfterRun = upgrade && ::IsWindow(upgrade);
+    }
+    EXPECT_TRUE(aliveAfterRun);
+    EXPECT_FALSE(upgrade && ::IsWindow(upgrade));
+    EXPECT_EQ(CPelloranApp::kToolDestroyed, App().ToolWindowState[0]);
+}
+
+TEST_F(LauncherCommands, TheCrcBoxSwitchesTheSerialFramesAtOnce)
+{
+    // "lastset.bin" with EN_CRC on (byte 12).
+    std::vector<uint8_t> lastSet(24, 0);
+    lastSet[12] = 1;
+    shelltest::WriteBytes(m_folder.File("lastset.bin"), lastSet);
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    std::vector<bool> seen;
+    driver.Add([&] {
+        if (!Visible(launcher))
+            return false;
+        HWND dlg = launcher.m_hWnd;
+        seen.push_back(::IsDlgButtonChecked(dlg, IDC_EN_CRC) == BST_CHECKED);
+        for (UINT state : {BST_UNCHECKED, BST_CHECKED}) {
+            ::CheckDlgButton(dlg, IDC_EN_CRC, state);
+            Click(dlg, IDC_EN_CRC);
+            seen.push_back(launcher.Serial().Crc());  // no restart of the source needed
+        }
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ((std::vector<bool>{true, false, true}), seen);
+    EXPECT_EQ(1, shelltest::ReadBytes(m_folder.File("lastset.bin")).at(12));
+}
+
+TEST_F(LauncherCommands, AClickOnTheTabDisplayButtonOpensItForEveryUser)
+{
+    // The button is shown to "Admin" only, but its command is not tied to the user.
+    App().UserName = "Tester";
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    bool hidden = false;
+    driver.Add([&] {
+        if (!Visible(launcher))
+            return false;
+        hidden = !::IsWindowVisible(::GetDlgItem(launcher.m_hWnd, IDC_TAB_CONFIG));
+        Click(launcher.m_hWnd, IDC_TAB_CONFIG);
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(1u, g_windows.TabConfigPaths.size());
+    EXPECT_TRUE(m_sourceMessages.Entries.empty());
+}
+
+// Moves a file of the program's folder aside while it lives.
+class FileAside {
+public:
+    explicit FileAside(const char* relative)
+    {
+        char self[MAX_PATH] = {};
+        ::GetModuleFileNameA(NULL, self, sizeof self);
+        m_path = self;
+        m_path = m_path.substr(0, m_path.find_last_of("\\/") + 1) + relative;
+        m_moved = ::MoveFileA(m_path.c_str(), (m_path + ".aside").c_str()) != FALSE;
+    }
+    ~FileAside()
+    {
+        if (m_moved)
+            ::MoveFileA((m_path + ".aside").c_str(), m_path.c_str());
+    }
+    bool Moved() const { return m_moved; }
+
+private:
+    std::string m_path;
+    bool m_moved = false;
+};
+
+TEST_F(LauncherCommands, TheBackgroundIsTheProgramsOwnPicture)
+{
+    CImageEx picture;
+    ASSERT_TRUE(picture.LoadFromResource(::GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDI_LAUNCHER_BK), "IMAGE"));
+    // The picture file beside the program is not what the launcher draws.
+    FileAside aside("res\\page-bk\\BK-main.jpg");
+    ASSERT_TRUE(aside.Moved());
+    CPelloranDlg launcher;
+    DialogDriver driver;
+    int width = 0, height = 0;
+    driver.Add([&] {
+        if (!Visible(launcher))
+            return false;
+        if (const CImageEx* background = launcher.Background()) {
+            width = background->GetWidth();
+            height = background->GetHeight();
+        }
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(picture.GetWidth(), width);
+    EXPECT_EQ(picture.GetHeight(), height);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ CWnd* TestWindows::MakeTopLevel(int tool, const char* kind, HWND parent)
     return window;
 }
 
-ToolWindow TestWindows::CreateToolWindow(int tool, uint8_t address)
+ToolWindow TestWindows::CreateToolWindow(int tool, int address)
 {
     ToolCalls.push_back({tool, address});
     ToolWindow made;

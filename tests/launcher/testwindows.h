@@ -38,7 +38,7 @@ private:
 class TestWindows : public ILauncherWindows {
 public:
     CVSystem* CreateDeviceWindow(const DeviceWindowSetup& setup) override;
-    ToolWindow CreateToolWindow(int tool, uint8_t address) override;
+    ToolWindow CreateToolWindow(int tool, int address) override;
     CWnd* CreateToolSettings(CWnd* launcher, const std::string& mainPath) override;
     CWnd* CreateTabConfig(CWnd* launcher, const std::string& mainPath, const std::string& tabFile) override;
 
@@ -48,7 +48,7 @@ public:
     std::vector<CWindowedRow*> Rows;  // made, in order (deleted ones are set to null)
     struct ToolCall {
         int tool;
-        uint8_t address;
+        int address;  // ILauncherWindows::kNoAddress when none was handed
     };
     std::vector<ToolCall> ToolCalls;
     std::vector<std::string> SettingsPaths;                        // CreateToolSettings

@@ -70,7 +70,7 @@ TEST_F(LauncherTest, ReadsItsSettingsFilesAndWritesLastSetAtClose)
                FromHex("01 00 05 01 01 000000 14000000 01 01 1f 03 02 04 02 01 00 000000"));
     std::string title, address, cycle, welcome;
     std::vector<std::string> systems;
-    int system = -1, channel = -1, saveMode = -1;
+    int system = -1, channel = -1, saveMode = -1, comPort = -1;
     bool serialChecked = false, saveModeEnabled = true, tabShown = false;
     Run([&](HWND dlg) {
         char text[128] = {};
@@ -80,6 +80,7 @@ TEST_F(LauncherTest, ReadsItsSettingsFilesAndWritesLastSetAtClose)
         system = (int)::SendDlgItemMessageA(dlg, IDC_SYSTEM, CB_GETCURSEL, 0, 0);
         channel = (int)::SendDlgItemMessageA(dlg, IDC_CAN_CHANNEL, CB_GETCURSEL, 0, 0);
         saveMode = (int)::SendDlgItemMessageA(dlg, IDC_SAVE_MODE, CB_GETCURSEL, 0, 0);
+        comPort = (int)::SendDlgItemMessageA(dlg, IDC_COM_PORT, CB_GETCURSEL, 0, 0);
         saveModeEnabled = ::IsWindowEnabled(::GetDlgItem(dlg, IDC_SAVE_MODE));
         serialChecked = ::IsDlgButtonChecked(dlg, IDC_SRC_SERIAL) == BST_CHECKED;
         tabShown = ::IsWindowVisible(::GetDlgItem(dlg, IDC_TAB_CONFIG));
@@ -102,9 +103,11 @@ TEST_F(LauncherTest, ReadsItsSettingsFilesAndWritesLastSetAtClose)
     EXPECT_EQ(address, "0x1F");
     EXPECT_EQ(cycle, "20");
     EXPECT_EQ(welcome, "欢迎使用Ondaro");
-    // Written back: system 0, channel 0, address 300 -> decimal, low byte 0x2C; the tool bytes kept.
-    EXPECT_EQ(ToHex(ReadBytes(m_folder.File("lastset.bin")).data(), 24),
-              ToHex(FromHex("01 00 00 00 01 000000 14000000 01 00 2c 03 02 04 02 01 00 000000").data(), 24));
+    // Written back: system 0, channel 0, address 300 -> decimal, low byte 0x2C; the tool bytes kept. The COM
+    // list (the machine's ports) stores its selection, 0xFF when it has none.
+    std::vector<uint8_t> expected = FromHex("01 00 00 00 01 000000 14000000 01 00 2c 03 02 04 02 01 00 000000");
+    expected[1] = (uint8_t)comPort;
+    EXPECT_EQ(ToHex(ReadBytes(m_folder.File("lastset.bin")).data(), 24), ToHex(expected.data(), 24));
     // The counter went up at start and down at close.
     EXPECT_EQ(ReadBytes(m_folder.File("idnum.txt")), std::vector<uint8_t>{0});
 }
@@ -119,6 +122,7 @@ TEST_F(LauncherTest, MissingFilesGiveAnEmptyListZerosAndTheEnglishTitle)
     std::string title, welcome, group;
     size_t systems = 99;
     bool tabShown = true;
+    int comPort = -1;
     Run([&](HWND dlg) {
         char text[128] = {};
         ::GetWindowTextA(dlg, text, sizeof text);
@@ -127,6 +131,7 @@ TEST_F(LauncherTest, MissingFilesGiveAnEmptyListZerosAndTheEnglishTitle)
         group = GetText(dlg, IDC_GROUP_SOURCE);
         systems = ComboItems(dlg, IDC_SYSTEM).size();
         tabShown = ::IsWindowVisible(::GetDlgItem(dlg, IDC_TAB_CONFIG));
+        comPort = (int)::SendDlgItemMessageA(dlg, IDC_COM_PORT, CB_GETCURSEL, 0, 0);
     });
     EXPECT_EQ(title, "OndaroSystem_0");
     EXPECT_EQ(welcome, "Welcome text");
@@ -135,7 +140,12 @@ TEST_F(LauncherTest, MissingFilesGiveAnEmptyListZerosAndTheEnglishTitle)
     EXPECT_FALSE(tabShown);
     ASSERT_EQ(m_messages.Messages().size(), 1u);
     EXPECT_EQ(m_messages.Messages()[0].text, "File Not Exist:ServerConfig.txt。");
-    EXPECT_EQ(ReadBytes(m_folder.File("lastset.bin")), std::vector<uint8_t>(24, 0));
+    // Zeros, but for the lists without a selection: the empty system list stores 0xFF (so does an empty
+    // COM list).
+    std::vector<uint8_t> expected(24, 0);
+    expected[1] = (uint8_t)comPort;
+    expected[3] = 0xFF;
+    EXPECT_EQ(ReadBytes(m_folder.File("lastset.bin")), expected);
 }
 
 // Starts this test program as one launcher process on `folder`.
