@@ -12,17 +12,11 @@
 #include <filesystem>
 #include <string>
 
-#include "dialogdriver.h"
 #include "globalpararecord.h"
-#include "os/messagesink.h"
-#include "pellorandlg.h"
-#include "resource.h"
+#include "launcherfixture.h"
 #include "shelltest.h"
 #include "skinui/imageex.h"
-#include "sourcemessage.h"
 #include "sourcestest.h"
-#include "testwindows.h"
-#include "tests/vbus/vbusclient.h"
 
 using namespace dialogtest;
 using launchertest::g_windows;
@@ -33,54 +27,17 @@ namespace {
 // tab 1, list 1 of tab 2.
 const char kTabPageControl[] = "@显示位控制:5,0,3,0,2\n";
 
-class LauncherCommands : public ::testing::Test {
+class LauncherCommands : public launchertest::LauncherTest {
 protected:
     void SetUp() override
     {
-        ResetApp(m_folder.Path());
-        App().UserName = "Admin";
-        for (uint32_t& state : App().ToolWindowState)
-            state = CPelloranApp::kToolNeverOpened;
-        App().TabDisplay.Clear();
-        ::GetCurrentDirectoryA(sizeof m_oldFolder, m_oldFolder);
-        ::SetCurrentDirectoryA(m_folder.Path().c_str());
-        std::filesystem::create_directories(m_folder.File("Systems/A"));
-        shelltest::WriteText(m_folder.File("Systems/A/Main.txt"),
-                             ";TAB,3,Cells,Temps,Relays,\n"
-                             ";CH,V1,0,0,0,0,0,0,0,0,0,\n"
-                             ";CH,V2,0,0,0,0,0,0,0,0,1,\n"
-                             ";CH,R1,0,0,0,0,0,0,0,2,1,\n"
-                             ";CH,Far,0,0,0,0,0,0,0,70,0,\n");
+        SetUpWith(";TAB,3,Cells,Temps,Relays,\n"
+                  ";CH,V1,0,0,0,0,0,0,0,0,0,\n"
+                  ";CH,V2,0,0,0,0,0,0,0,0,1,\n"
+                  ";CH,R1,0,0,0,0,0,0,0,2,1,\n"
+                  ";CH,Far,0,0,0,0,0,0,0,70,0,\n");
         shelltest::WriteText(m_folder.File("Systems/A/TabPageControl.txt"), kTabPageControl);
-        shelltest::WriteText(m_folder.File("ServerConfig.txt"), "Systems\\A\\Main.txt:Pack A\n");
-        g_windows.Reset();
-        CPelloranDlg::SetWindowMaker(&g_windows);
     }
-    void TearDown() override
-    {
-        CPelloranDlg::SetWindowMaker(nullptr);
-        ::SetCurrentDirectoryA(m_oldFolder);
-    }
-
-    // CAN1 of the stand-in adapter at 500 kbit/s (devsim's).
-    static void ChooseCan(HWND dlg)
-    {
-        ::SendDlgItemMessageA(dlg, IDC_ADAPTER, CB_SETCURSEL, 0, 0);
-        ::SendDlgItemMessageA(dlg, IDC_BIT_RATE, CB_SETCURSEL, 2, 0);
-        ::SendDlgItemMessageA(dlg, IDC_CAN_CHANNEL, CB_SETCURSEL, 0, 0);
-        Click(dlg, IDC_SRC_CAN);
-    }
-    static void ChooseTool(HWND dlg, int tool)
-    {
-        ::SendDlgItemMessageA(dlg, IDC_TOOL, CB_SETCURSEL, tool, 0);
-    }
-    static bool Visible(CPelloranDlg& launcher) { return launcher.m_hWnd && ::IsWindowVisible(launcher.m_hWnd); }
-
-    shelltest::TempFolder m_folder;
-    os::RecordingSink m_messages;
-    SourceMessage::Recorder m_sourceMessages;
-    DevsimLine m_devsim;
-    char m_oldFolder[MAX_PATH] = {};
 };
 
 TEST_F(LauncherCommands, EnteringLoadsTheTabTableHandsTheSetupAndASecondPressCloses)

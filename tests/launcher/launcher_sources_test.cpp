@@ -9,19 +9,13 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "commonfunc.h"
-#include "dialogdriver.h"
-#include "os/messagesink.h"
-#include "pellorandlg.h"
-#include "resource.h"
+#include "launcherfixture.h"
 #include "shelltest.h"
 #include "sourcemessage.h"
 #include "sourcestest.h"
-#include "testwindows.h"
-#include "tests/vbus/vbusclient.h"
 
 using namespace dialogtest;
 
@@ -47,31 +41,9 @@ std::string sourcesErrinfo(const shelltest::TempFolder& folder)
     return dialogtest::FileText(folder.File("errinfo.txt"));
 }
 
-class LauncherSources : public ::testing::Test {
+class LauncherSources : public launchertest::LauncherTest {
 protected:
-    void SetUp() override
-    {
-        ResetApp(m_folder.Path());
-        App().UserName = "Admin";
-        // The system paths of "ServerConfig.txt" are relative to the working folder.
-        ::GetCurrentDirectoryA(sizeof m_oldFolder, m_oldFolder);
-        ::SetCurrentDirectoryA(m_folder.Path().c_str());
-        std::filesystem::create_directories(m_folder.File("Systems/A"));
-        shelltest::WriteText(m_folder.File("Systems/A/Main.txt"), ";TAB,1,Cells\n");
-        shelltest::WriteText(m_folder.File("ServerConfig.txt"), "Systems\\A\\Main.txt:Pack A\n");
-        g_windows.Reset();
-        CPelloranDlg::SetWindowMaker(&g_windows);
-    }
-    void TearDown() override
-    {
-        CPelloranDlg::SetWindowMaker(nullptr);
-        ::SetCurrentDirectoryA(m_oldFolder);
-    }
-
-    shelltest::TempFolder m_folder;
-    os::RecordingSink m_messages;
-    DevsimLine m_devsim;
-    char m_oldFolder[MAX_PATH] = {};
+    void SetUp() override { SetUpWith(";TAB,1,Cells\n"); }
 };
 
 TEST_F(LauncherSources, StartCanFramesReachTheRowByAddressStopEndsThreadsAndClosesAdapter)
@@ -149,6 +121,8 @@ TEST_F(LauncherSources, StartCanFramesReachTheRowByAddressStopEndsThreadsAndClos
     EXPECT_NE(std::string::npos, log.find("closed", mark));
     for (const auto& m : m_messages.Messages())
         ADD_FAILURE() << "message box: " << m.text;
+    for (const auto& m : m_sourceMessages.Entries)
+        ADD_FAILURE() << "message: " << m.text;
 }
 
 TEST_F(LauncherSources, AnAdapterThatDoesNotOpenLeavesNothingRunningAndTheNextStartWorks)
@@ -242,6 +216,8 @@ TEST_F(LauncherSources, ReplayFilesReachTheRowInOrderAndEnableStartAgainAtTheirE
     EXPECT_EQ(1, g_windows.Deleted);  // the launcher's close closed the row
     for (const auto& m : m_messages.Messages())
         ADD_FAILURE() << "message box: " << m.text;
+    for (const auto& m : m_sourceMessages.Entries)
+        ADD_FAILURE() << "message: " << m.text;
 }
 
 TEST_F(LauncherSources, OnlyOneDeviceTickedAfterStartRoutesEveryAddressToTheRow)
@@ -428,6 +404,8 @@ TEST_F(LauncherSources, ForwardingToolWindowSwitchesForwardingAndClosesOnce)
     EXPECT_NE(std::string::npos, log.find("closed", mark));
     for (const auto& m : m_messages.Messages())
         ADD_FAILURE() << "message box: " << m.text;
+    for (const auto& m : m_sourceMessages.Entries)
+        ADD_FAILURE() << "message: " << m.text;
 }
 
 }  // namespace
