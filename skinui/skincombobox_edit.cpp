@@ -140,8 +140,8 @@ HBRUSH CSkinComboBox_Edit::CtlColor(CDC* dc, UINT)
     if (m_defaultTextShown)
         text = m_defaultTextColor;
     dc->SetTextColor(text);
-    // A brush of the background colour, white included (the value 5 is no brush: painted as a system
-    // colour it greys the text area).
+    // A brush of the background colour, white included: the value 5 as a brush would be painted as system
+    // colour 4 (the menu colour), which is not white on every system.
     if (!m_bkBrush || m_bkBrushColor != m_bkColor) {
         if (m_bkBrush)
             ::DeleteObject(m_bkBrush);

@@ -361,8 +361,8 @@ HBRUSH CSkinEdit::CtlColor(CDC* dc, UINT)
 {
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(m_defaultTextShown ? m_defaultTextColor : m_normalTextColor);
-    // A brush of the background colour, white included (the value 5 is no brush: painted as a system
-    // colour it greys the text area).
+    // A brush of the background colour, white included: the value 5 as a brush would be painted as system
+    // colour 4 (the menu colour), which is not white on every system.
     if (!m_bkBrush || m_bkBrushColor != m_bkColor) {
         if (m_bkBrush)
             ::DeleteObject(m_bkBrush);
