@@ -64,7 +64,12 @@ CSkinComboBox::CSkinComboBox()
 {
 }
 
-CSkinComboBox::~CSkinComboBox() {}
+CSkinComboBox::~CSkinComboBox()
+{
+    // The box goes first: the part objects would otherwise destroy its list window under it.
+    if (m_hWnd)
+        DestroyWindow();
+}
 
 BOOL CSkinComboBox::SetBgNormalImage(LPCSTR path, const RECT* insets)
 {

@@ -483,6 +483,23 @@ TEST_F(SkinComboBoxTest, AnOwnerDrawnBoxsItemsAreDrawnByItsDropList)
     box.DestroyWindow();
 }
 
+TEST_F(SkinComboBoxTest, ANativeDropListOpensOnAClickAnywhere)
+{
+    // Without an edit part the whole box is the arrow zone, and a click opens and closes the list.
+    CSkinComboBox box;
+    ASSERT_TRUE(box.CComboBox::Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(10, 40, 160, 180),
+                                      &m_parent, 102));
+    EXPECT_EQ(box.GetEditWnd(), nullptr);
+    ASSERT_NE(box.GetListBoxWnd(), nullptr);
+    box.AddString("one");
+    EXPECT_TRUE(box.PtInArrow(CPoint(3, 3)));
+    box.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(3, 3));
+    EXPECT_TRUE(box.GetDroppedState());
+    box.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(3, 3));
+    EXPECT_FALSE(box.GetDroppedState());
+    box.DestroyWindow();
+}
+
 TEST(SkinComboBoxDialogTest, BoundToADialogsComboBox)
 {
     CDialog dlg;
