@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "skinui/iskincontrol.h"
+#include "skinui/multiskinedit.h"
 #include "skinui/rendermanager.h"
 #include "skinui/skinbutton.h"
+#include "skinui/skincombobox.h"
+#include "skinui/skinedit.h"
 #include "skinui/xmlmanager.h"
 
 namespace {
@@ -47,8 +50,16 @@ bool CBuildDialog::OnUnknownElement()
 
 ISkinControl* CBuildDialog::CreateControlFor(LPCSTR element)
 {
-    if (element && strcmp(element, "Button") == 0)
+    if (!element)
+        return nullptr;
+    if (strcmp(element, "Button") == 0)
         return new CSkinButton;
+    if (strcmp(element, "ComBox") == 0)
+        return new CSkinComboBox;
+    if (strcmp(element, "Edit") == 0)
+        return new CSkinEdit;
+    if (strcmp(element, "MulitiEdit") == 0)
+        return new CMultiSkinEdit;
     return nullptr;
 }
 

@@ -7,7 +7,10 @@
 
 #include "skinui/builddialog.h"
 #include "skinui/rendermanager.h"
+#include "skinui/multiskinedit.h"
 #include "skinui/skinbutton.h"
+#include "skinui/skincombobox.h"
+#include "skinui/skinedit.h"
 #include "skinui/xmlmanager.h"
 #include "skintest.h"
 
@@ -256,6 +259,53 @@ TEST_F(BuildDialogTest, ControlsAreMadeConfiguredAndOwned)
         g_log.clear();
     }
     EXPECT_EQ(g_log, std::vector<std::string>{"deleted"});
+}
+
+TEST_F(BuildDialogTest, EditsAndComboBoxesAreMadeWithTheirAttributes)
+{
+    Description file(
+        u8"<Window>"
+        "<Edit id=\"11\" pos=\"0,0,5,5,120,30\" defaulttext=\"请输入\" passwordchar=\"*\" fontdefaultcolor=\"#0000FF\">"
+        "<bknormalimg value=\"res\\Edit\\frameBorderEffect_normalDraw.png\" ninepart=\"3,3,3,3\"/></Edit>"
+        "<MulitiEdit id=\"12\" text=\"第一行\"/>"
+        "<ComBox id=\"13\" droplist=\"true\" defaulttext=\"选择\" arrowwidth=\"23\" pos=\"0,0,5,40,120,64\">"
+        "<item text=\"乙\"/><item text=\"丙\"/><ListBox/></ComBox>"
+        "</Window>");
+    CTestBuilder builder;
+    ASSERT_TRUE(builder.Load(file.path.c_str()));
+    ASSERT_TRUE(builder.CreateControls(&m_owner));
+    EXPECT_EQ(builder.m_unknown, 0);
+    ASSERT_EQ(builder.GetControls().size(), 3u);
+
+    CSkinEdit* edit = dynamic_cast<CSkinEdit*>(builder.GetControls()[0]);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(dynamic_cast<CMultiSkinEdit*>(edit), nullptr);
+    EXPECT_EQ(edit->GetDlgCtrlID(), 11);
+    EXPECT_EQ(edit->GetParent(), &m_owner);
+    EXPECT_TRUE(edit->IsDefaultTextShown());  // at once
+    CString text;
+    edit->GetWindowText(text);
+    EXPECT_STREQ(text, "请输入");
+    EXPECT_EQ(edit->SendMessage(EM_GETPASSWORDCHAR), 0);  // the default text is in clear
+    EXPECT_EQ(edit->GetAnchoredRect(200, 100), CRect(5, 5, 120, 30));
+
+    CMultiSkinEdit* multi = dynamic_cast<CMultiSkinEdit*>(builder.GetControls()[1]);
+    ASSERT_NE(multi, nullptr);
+    EXPECT_TRUE(multi->GetStyle() & ES_MULTILINE);
+    multi->GetWindowText(text);
+    EXPECT_STREQ(text, "第一行");
+
+    CSkinComboBox* box = dynamic_cast<CSkinComboBox*>(builder.GetControls()[2]);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetDlgCtrlID(), 13);
+    EXPECT_TRUE(box->GetEditWnd()->IsReadOnly());
+    EXPECT_EQ(box->GetArrowWidth(), 23);
+    ASSERT_EQ(box->GetCount(), 2);
+    box->GetLBText(0, text);
+    EXPECT_STREQ(text, "丙");  // sorted
+    box->GetWindowText(text);
+    EXPECT_STREQ(text, "选择");
+    EXPECT_EQ(box->GetAnchoredRect(200, 100).TopLeft(), CPoint(5, 40));
 }
 
 TEST_F(BuildDialogTest, TextsAndImagesAreDrawnAtTheirAnchors)

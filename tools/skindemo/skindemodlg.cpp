@@ -5,6 +5,7 @@
 #include "demoscrollview.h"
 #include "resource.h"
 #include "skinui/rendermanager.h"
+#include "skinui/skincombobox.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ BEGIN_MESSAGE_MAP(CSkinDemoDlg, CSkinDialog)
     ON_BN_CLICKED(IDC_DEMO_CLOSE, &CSkinDemoDlg::OnCloseButton)
     ON_BN_CLICKED(IDC_DEMO_MINIMIZE, &CSkinDemoDlg::OnMinimizeButton)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_DEMO_FIRST, IDC_DEMO_LAST, &CSkinDemoDlg::OnDemoButton)
+    ON_CONTROL_RANGE(CBN_SELCHANGE, IDC_DEMO_FIRST, IDC_DEMO_LAST, &CSkinDemoDlg::OnDemoChoice)
     ON_COMMAND_RANGE(IDM_DEMO_FIRST, IDM_DEMO_LAST, &CSkinDemoDlg::OnMenuItem)
     ON_MESSAGE(WM_RUN_CHECK, &CSkinDemoDlg::OnRunCheck)
 END_MESSAGE_MAP()
@@ -90,6 +92,11 @@ BOOL CSkinDemoDlg::OnInitDialog()
     CenterWindow();
     if (m_check)
         PostMessage(WM_RUN_CHECK);
+    // The focus starts on OK, so the edit and the combo box show their default texts.
+    if (CWnd* ok = GetDlgItem(IDC_DEMO_FIRST)) {
+        ok->SetFocus();
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -163,6 +170,17 @@ void CSkinDemoDlg::OnDemoButton(UINT id)
     SetStatus(status);
 }
 
+void CSkinDemoDlg::OnDemoChoice(UINT id)
+{
+    CComboBox* box = dynamic_cast<CComboBox*>(GetDlgItem((int)id));
+    if (!box || box->GetCurSel() < 0)
+        return;
+    CString text, status;
+    box->GetLBText(box->GetCurSel(), text);
+    status.Format("选择了“%s”", (LPCSTR)text);
+    SetStatus(status);
+}
+
 void CSkinDemoDlg::OnMenuItem(UINT id)
 {
     char text[64] = "";
@@ -188,7 +206,9 @@ LRESULT CSkinDemoDlg::OnRunCheck(WPARAM, LPARAM)
             CRect actual;
             control->GetOwnerWindow()->GetWindowRect(&actual);
             ScreenToClient(&actual);
-            const CRect wanted = control->GetAnchoredRect(client.Width(), client.Height());
+            CRect wanted = control->GetAnchoredRect(client.Width(), client.Height());
+            if (dynamic_cast<CSkinComboBox*>(control))
+                wanted.bottom = wanted.top + actual.Height();  // a combo box keeps the height its font gives
             if (actual != wanted) {
                 fprintf(stderr, "skindemo: control %d at (%ld,%ld,%ld,%ld), anchors say (%ld,%ld,%ld,%ld)\n",
                         control->GetOwnerWindow()->GetDlgCtrlID(), actual.left, actual.top, actual.right,
@@ -217,7 +237,7 @@ LRESULT CSkinDemoDlg::OnRunCheck(WPARAM, LPARAM)
         }
         ::DeleteObject(region);
     }
-    if (GetControls().size() < 12) {
+    if (GetControls().size() < 14) {
         fprintf(stderr, "skindemo: only %u controls made from the description\n", (unsigned)GetControls().size());
         ++failures;
     }

@@ -27,6 +27,7 @@ protected:
     afx_msg void OnCloseButton();
     afx_msg void OnMinimizeButton();
     afx_msg void OnDemoButton(UINT id);
+    afx_msg void OnDemoChoice(UINT id);
     afx_msg void OnMenuItem(UINT id);
     afx_msg LRESULT OnRunCheck(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
