@@ -27,12 +27,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-void SetWideCue(HWND edit, const wchar_t* cue)
-{
-    if (edit)
-        ::SendMessageW(edit, EM_SETCUEBANNER, TRUE, (LPARAM)cue);
-}
-
 // A modeless window of the login: the existing one when a top-level window has its title, else a new one.
 template <class Dlg>
 void ShowSingle(CWnd* parent, const char* title, UINT templateId)
@@ -110,14 +104,25 @@ BOOL CLogin::OnInitDialog()
 
     // A name can only be picked from the list: the combo box's edit part is read-only.
     HFONT font3 = render->GetFont(3);
-    m_userName.SendMessage(WM_SETFONT, (WPARAM)font3, TRUE);
-    HWND comboEdit = ::FindWindowExA(m_userName.m_hWnd, NULL, "Edit", NULL);
-    if (comboEdit)
-        ::SendMessageA(comboEdit, EM_SETREADONLY, TRUE, 0);
-    SetWideCue(comboEdit, L"username");
-    m_password.SendMessage(WM_SETFONT, (WPARAM)font3, TRUE);
-    m_password.SendMessage(EM_SETPASSWORDCHAR, '*', 0);
-    SetWideCue(m_password.m_hWnd, english ? L"enter your password" : L"\x8BF7\x8F93\x5165\x5BC6\x7801");
+    const RECT insets = {3, 3, 3, 3};
+    m_userName.SetBgNormalImage("Res\\ComboBox\\frameBorderEffect_normalDraw.png", &insets);
+    m_userName.SetBgHotImage("Res\\ComboBox\\frameBorderEffect_mouseDownDraw.png", &insets);
+    m_userName.SetArrowNormalImage("Res\\ComboBox\\inputbtn_normal.png");
+    m_userName.SetArrowHotImage("Res\\ComboBox\\inputbtn_down.png");
+    m_userName.SetArrowPushedImage("Res\\ComboBox\\inputbtn_down.png");
+    m_userName.SetArrowWidth(23);
+    m_userName.SetEditReadOnly();
+    m_userName.SetFont(font3);
+    m_userName.CWnd::SetFont(CFont::FromHandle(font3));
+    m_userName.SetDefaultText("username");
+    m_password.SetBkNormalImage("Res\\Edit\\frameBorderEffect_normalDraw.png", &insets);
+    m_password.SetBkHotImage("Res\\Edit\\frameBorderEffect_mouseDownDraw.png", &insets);
+    m_password.SetFont(font3);
+    m_password.CWnd::SetFont(CFont::FromHandle(font3));
+    m_password.SetPasswordChar('*');
+    m_password.SetDefaultText(english ? "enter your password" : "请输入密码");
+    if (::GetFocus() != m_password.m_hWnd)
+        m_password.ShowDefaultText(TRUE);
 
     UserLogin::LoadUsers(m_users, app.Paths.Work(ShellPaths::kUserRecord), english);
     m_lastUser = LastLoginUser::Load(app.Paths.Work(ShellPaths::kLastLoginUser));
@@ -163,8 +168,11 @@ void CLogin::OnClose()
 void CLogin::OnLogin()
 {
     CString name, password;
-    GetDlgItemText(IDC_LOGIN_USER, name);
-    GetDlgItemText(IDC_LOGIN_PASSWORD, password);
+    // While a box shows its grey default text, its text is that text: it counts as empty.
+    if (!m_userName.IsDefaultTextShown())
+        GetDlgItemText(IDC_LOGIN_USER, name);
+    if (!m_password.IsDefaultTextShown())
+        GetDlgItemText(IDC_LOGIN_PASSWORD, password);
     CPelloranApp& app = PelloranApp();
     UserRights rights = app.Rights;
     std::string userName;
@@ -212,7 +220,7 @@ HBRUSH CLogin::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
     if (ctlColor == CTLCOLOR_STATIC && wnd && wnd->GetDlgCtrlID() != IDC_LOGIN_USER)
         return ShellLook::TransparentStatic(GetBackDC(), this, dc, wnd, RGB(255, 255, 255));
-    return (HBRUSH)Default();
+    return CSkinDialog::OnCtlColor(dc, wnd, ctlColor);  // skinned children colour themselves
 }
 
 void CLogin::OnLButtonDown(UINT flags, CPoint point)

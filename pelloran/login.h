@@ -8,7 +8,9 @@
 
 #include "captionbuttons.h"
 #include "skinui/skinbutton.h"
+#include "skinui/skincombobox.h"
 #include "skinui/skindialog.h"
+#include "skinui/skinedit.h"
 #include "usertable.h"
 
 class CImageEx;
@@ -54,6 +56,6 @@ private:
     CSkinButton m_addUserButton;
     CSkinButton m_modifyUserButton;
     std::string m_lastUser;
-    CEdit m_password;
-    CComboBox m_userName;
+    CSkinEdit m_password;
+    CSkinComboBox m_userName;
 };

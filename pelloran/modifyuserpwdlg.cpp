@@ -151,7 +151,7 @@ HBRUSH CModifyUserPWDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
     if (ctlColor == CTLCOLOR_STATIC && wnd)
         return ShellLook::TransparentStatic(GetBackDC(), this, dc, wnd, RGB(0, 0, 0));
-    return (HBRUSH)Default();
+    return CSkinDialog::OnCtlColor(dc, wnd, ctlColor);  // skinned children colour themselves
 }
 
 void CModifyUserPWDlg::OnLButtonDown(UINT flags, CPoint point)

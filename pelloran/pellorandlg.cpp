@@ -433,7 +433,7 @@ HBRUSH CPelloranDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
             return ShellLook::TransparentStatic(GetBackDC(), this, dc, wnd,
                                                 welcome ? RGB(255, 255, 255) : RGB(0, 0, 0));
     }
-    return (HBRUSH)Default();
+    return CSkinDialog::OnCtlColor(dc, wnd, ctlColor);  // skinned children colour themselves
 }
 
 void CPelloranDlg::OnSize(UINT type, int cx, int cy)

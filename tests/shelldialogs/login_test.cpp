@@ -79,8 +79,10 @@ protected:
             }
             m_shownName = GetText(dlg, IDC_LOGIN_USER);
             m_buttonText = GetText(dlg, IDC_LOGIN_BUTTON);
+            m_shownPassword = GetText(dlg, IDC_LOGIN_PASSWORD);
             SetText(dlg, IDC_LOGIN_USER, name);
-            SetText(dlg, IDC_LOGIN_PASSWORD, password);
+            if (password)  // null: nothing typed, the grey default text stays
+                SetText(dlg, IDC_LOGIN_PASSWORD, password);
             Click(dlg, IDC_LOGIN_BUTTON);
             return true;
         });
@@ -99,6 +101,7 @@ protected:
     os::RecordingSink m_messages;
     std::vector<std::string> m_comboNames;
     std::string m_shownName;
+    std::string m_shownPassword;
     std::string m_buttonText;
     bool m_stillOpen = false;
 };
@@ -164,6 +167,16 @@ TEST_F(LoginTest, OldPlainPasswordLogsInAndTheLastUserIsShownNextTime)
     EXPECT_EQ(App().Rights.DisplayPageRights, 0x05);
     EXPECT_EQ(RunLogin("bob", "wrong", true), IDCANCEL);
     EXPECT_EQ(m_shownName, "bob");
+}
+
+TEST_F(LoginTest, NothingTypedTriesTheEmptyPassword)
+{
+    WriteUsers(m_folder.File("userrecord.bin"), {MakeUser("alice", "alicepw", 0x1F), MakeUser("carol", "", 0x07)});
+    EXPECT_EQ(RunLogin("alice", nullptr, true), IDCANCEL);  // the default text is no password of alice's
+    EXPECT_EQ(m_shownPassword, "请输入密码");                // shown in grey while the edit is empty
+    ASSERT_EQ(RunLogin("carol", nullptr, false), IDOK);
+    EXPECT_EQ(std::string((LPCSTR)App().UserName), "carol");
+    EXPECT_EQ(App().Rights.DisplayPageRights, 0x07);
 }
 
 TEST_F(LoginTest, EnglishFlagGivesEnglishTexts)
