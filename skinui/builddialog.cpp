@@ -5,6 +5,7 @@
 #include "skinui/iskincontrol.h"
 #include "skinui/rendermanager.h"
 #include "skinui/skinbutton.h"
+#include "skinui/skinlistctrl.h"
 #include "skinui/xmlmanager.h"
 
 namespace {
@@ -47,8 +48,12 @@ bool CBuildDialog::OnUnknownElement()
 
 ISkinControl* CBuildDialog::CreateControlFor(LPCSTR element)
 {
-    if (element && strcmp(element, "Button") == 0)
+    if (!element)
+        return nullptr;
+    if (strcmp(element, "Button") == 0)
         return new CSkinButton;
+    if (strcmp(element, "ListCtrl") == 0)
+        return new CSkinListCtrl;
     return nullptr;
 }
 
