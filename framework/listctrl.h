@@ -14,6 +14,7 @@ public:
 
     int InsertColumn(int column, LPCSTR heading, int format = LVCFMT_LEFT, int width = -1);
     int GetColumnWidth(int column) const { return (int)::SendMessageA(m_hWnd, LVM_GETCOLUMNWIDTH, (WPARAM)column, 0); }
+    BOOL SetColumnWidth(int column, int width) { return (BOOL)::SendMessageA(m_hWnd, LVM_SETCOLUMNWIDTH, (WPARAM)column, MAKELPARAM(width, 0)); }
     // The heading of a column (empty when there is none).
     CString GetColumnText(int column) const;
     DWORD GetExtendedStyle() const { return (DWORD)::SendMessageA(m_hWnd, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0); }

@@ -60,7 +60,7 @@ void ApplyNinePart(CImageEx* image, LPCSTR value)
 
 CSkinListCtrl::CSkinListCtrl()
     : m_itemHeight(0), m_hoverRow(0), m_hoverImage(NULL), m_selectImage(NULL), m_checkedImage(NULL),
-      m_uncheckedImage(NULL), m_editable(false), m_editedRow(-1), m_editedColumn(-1)
+      m_uncheckedImage(NULL), m_editable(false), m_editedRow(-1), m_editedColumn(-1), m_systemHeight(0), m_heightForced(false)
 {
     m_bkColor = RGB(255, 255, 255);
 }
@@ -282,8 +282,18 @@ void CSkinListCtrl::OnChildElement(CXmlNode* node)
 
 void CSkinListCtrl::MeasureItem(LPMEASUREITEMSTRUCT mis)
 {
-    if (m_itemHeight >= 1)
+    if (m_itemHeight >= 1) {
+        if (!m_heightForced)
+            m_systemHeight = (int)mis->itemHeight;
+        m_heightForced = true;
         mis->itemHeight = (UINT)m_itemHeight;
+        return;
+    }
+    // Some list views offer the height they were last given rather than their own: hand back the one they
+    // offered before a height was forced on them.
+    if (m_heightForced && m_systemHeight >= 1)
+        mis->itemHeight = (UINT)m_systemHeight;
+    m_heightForced = false;
 }
 
 void CSkinListCtrl::DrawItem(LPDRAWITEMSTRUCT dis)

@@ -125,6 +125,9 @@ protected:
     CFont m_editorFont;
 
 private:
+    int m_systemHeight;   // the row height the list view offered before one was forced on it
+    bool m_heightForced;  // the last measure gave the list view the item height
+
     void HookHeader();
     void DrawCell(CDC* dc, int row, int column, CRect r);
     int HeaderColumnCount() const;
