@@ -190,6 +190,39 @@ TEST_F(SkinListCtrlTest, CreatesAnOwnerDrawnReportListWithItsSkinnedHeader)
     EXPECT_FALSE(L().IsEditable());
 }
 
+// A list bound to an existing list view (a control of a dialog template) takes over its header and draws
+// its rows only when the list view is owner-drawn.
+TEST_F(SkinListCtrlTest, AListBoundToAnExistingListViewTakesOverItsHeader)
+{
+    struct { DWORD style; bool skinned; } const cases[] = {{LVS_REPORT | LVS_OWNERDRAWFIXED, true}, {LVS_REPORT, false}};
+    for (const auto& c : cases) {
+        HWND native = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | c.style, 10, 10, 320, 240,
+                                        m_parent.m_hWnd, (HMENU)300, ::GetModuleHandleA(NULL), NULL);
+        ASSERT_NE(native, (HWND)NULL);
+        LVCOLUMNA column = {};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.cx = 120;
+        column.pszText = (LPSTR) "名称";
+        ::SendMessageA(native, LVM_INSERTCOLUMNA, 0, (LPARAM)&column);
+        m_list->DestroyWindow();
+        ::SetWindowPos(native, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        CSkinListCtrl bound;
+        ASSERT_TRUE(bound.SubclassDlgItem(300, &m_parent));
+        ASSERT_NE(bound.GetHeader().m_hWnd, (HWND)NULL);
+        EXPECT_EQ(bound.GetHeader().m_hWnd, bound.GetHeaderWnd());
+        CRect header;
+        ::GetWindowRect(bound.GetHeader().m_hWnd, &header);
+        EXPECT_EQ(header.Height(), 28);
+        ASSERT_TRUE(bound.SetHoverImage(P().hover.c_str(), NULL));
+        bound.InsertItem(0, "a");
+        CRect row;
+        bound.GetItemRect(0, &row, LVIR_BOUNDS);
+        EXPECT_EQ(row.top, 28);
+        EXPECT_EQ(Shown(native, 100, row.CenterPoint().y) == kHover, c.skinned) << "style " << c.style;
+        bound.DestroyWindow();
+    }
+}
+
 TEST_F(SkinListCtrlTest, RowsAreWhiteWithBlackTextLeftInColumnZeroAndCentredElsewhere)
 {
     EXPECT_EQ(L().GetItemCount(), 4);
