@@ -93,6 +93,8 @@ void CSkinHeaderCtrl::OnPaint()
 
     if (HasPicture(m_backImage))
         m_backImage->DrawNinePart(dc.m_hDC, client);
+    else
+        CRenderManager::GetInstance()->FillSolidRect(dc.m_hDC, &client, m_bkColor);  // the off-screen bitmap starts black
     CRect pressed;
     if (m_pressed && HasPicture(m_pressImage) && GetItemRect(m_pressedColumn, &pressed))
         m_pressImage->DrawNinePart(dc.m_hDC, pressed);

@@ -2,8 +2,9 @@
 // CSkinHeaderCtrl: the column header of CSkinListCtrl (it subclasses the list's own header window). Paints
 // itself off screen from a background picture (nine parts), a picture under the column being pressed (nine
 // parts) and a column separator at the right end of every column (own size, centred vertically); texts in
-// the base's font and normal text colour, left-aligned in column 0 and centred in the others. The header is
-// always 28 pixels high, and the columns below the lock count cannot be resized by dragging their divider.
+// the base's font and normal text colour, left-aligned in column 0 and centred in the others (without a
+// background picture the header is filled with the base's background colour, white unless set). The header
+// is always 28 pixels high, and the columns below the lock count cannot be resized by dragging their divider.
 // Pictures come from the render manager's cache and are given back when the window is destroyed; insets
 // are set on the shared picture.
 #include "framework/framework.h"

@@ -65,6 +65,7 @@ class CParent : public CWnd {
 public:
     std::vector<UINT> m_notifications;
     std::vector<int> m_columnClicks;
+    std::vector<int> m_checkChanges;  // rows whose state image changed
     int m_editMessages = 0;
 
     int Count(UINT code) const { return (int)std::count(m_notifications.begin(), m_notifications.end(), code); }
@@ -76,6 +77,11 @@ protected:
         m_notifications.push_back(header->code);
         if (header->code == LVN_COLUMNCLICK)
             m_columnClicks.push_back(((const NMLISTVIEW*)lParam)->iSubItem);
+        if (header->code == LVN_ITEMCHANGED) {
+            const NMLISTVIEW* change = (const NMLISTVIEW*)lParam;
+            if ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK)
+                m_checkChanges.push_back(change->iItem);
+        }
         return CWnd::OnNotify(wParam, lParam, result);
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -378,9 +384,11 @@ TEST_F(SkinListCtrlTest, CheckBoxesAreDrawnAndToggledByAClickInTheirArea)
     }
     L().SetCheck(1, TRUE);
     EXPECT_EQ(Hex(Shown(L().m_hWnd, row.left + 7, boxY)), Hex(kChecked));
-    // A click on the box selects the row and makes it the selection mark.
+    // A click on the box selects the row and makes it the selection mark; the parent hears of the change.
+    m_parent.m_checkChanges.clear();
     Click(Row(2).left + 8, Row(2).top + (Row(2).Height() - 12) / 2 + 6);
     EXPECT_TRUE(L().GetCheck(2));
+    EXPECT_EQ(m_parent.m_checkChanges, std::vector<int>{2});
     EXPECT_EQ(L().GetItemState(2, LVIS_SELECTED), (UINT)LVIS_SELECTED);
     EXPECT_EQ(L().GetSelectionMark(), 2);
     // The text moves right of the box.
@@ -512,6 +520,7 @@ TEST_F(SkinListCtrlTest, AFailedIconReplacementIsReportedAndALaterOneShows)
 TEST_F(SkinListCtrlTest, HeaderDrawsItsPicturesAndThePressedColumn)
 {
     CSkinHeaderCtrl& header = L().GetHeader();
+    EXPECT_EQ(Hex(Shown(Header(), Column(1).left + 3, 2)), Hex(kWhite));  // no picture: the background colour
     ASSERT_TRUE(header.SetBackImage(P().headBack.c_str(), NULL));
     ASSERT_TRUE(header.SetPressImage(P().headPress.c_str(), NULL));
     ASSERT_TRUE(header.SetGridImage(P().grid.c_str()));
