@@ -13,6 +13,7 @@
 #include "framework/edit.h"
 #include "framework/font.h"
 #include "framework/gdiobject.h"
+#include "framework/headerctrl.h"
 #include "framework/listbox.h"
 #include "framework/listctrl.h"
 #include "framework/msgmap.h"

@@ -63,3 +63,54 @@ CString CListCtrl::GetItemText(int index, int subItem) const
     ::SendMessageA(m_hWnd, LVM_GETITEMTEXTA, (WPARAM)index, (LPARAM)&item);
     return CString(text);
 }
+
+int CListCtrl::InsertItem(int index, LPCSTR text, int image)
+{
+    return InsertItem(LVIF_TEXT | LVIF_IMAGE, index, text, 0, 0, image, 0);
+}
+
+int CListCtrl::InsertItem(UINT mask, int index, LPCSTR text, UINT state, UINT stateMask, int image, LPARAM data)
+{
+    LVITEMA item = {};
+    item.mask = mask;
+    item.iItem = index;
+    item.pszText = (LPSTR)text;
+    item.state = state;
+    item.stateMask = stateMask;
+    item.iImage = image;
+    item.lParam = data;
+    return InsertItem(&item);
+}
+
+int CListCtrl::GetItemText(int index, int subItem, LPSTR buffer, int size) const
+{
+    if (!buffer || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    LVITEMA item = {};
+    item.iSubItem = subItem;
+    item.pszText = buffer;
+    item.cchTextMax = size;
+    return (int)::SendMessageA(m_hWnd, LVM_GETITEMTEXTA, (WPARAM)index, (LPARAM)&item);
+}
+
+BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask)
+{
+    LVITEMA item = {};
+    item.state = state;
+    item.stateMask = mask;
+    return (BOOL)::SendMessageA(m_hWnd, LVM_SETITEMSTATE, (WPARAM)index, (LPARAM)&item);
+}
+
+BOOL CListCtrl::GetItemRect(int index, LPRECT rect, UINT area) const
+{
+    rect->left = (LONG)area;
+    return (BOOL)::SendMessageA(m_hWnd, LVM_GETITEMRECT, (WPARAM)index, (LPARAM)rect);
+}
+
+BOOL CListCtrl::GetSubItemRect(int index, int subItem, int area, LPRECT rect) const
+{
+    rect->top = subItem;
+    rect->left = area;
+    return (BOOL)::SendMessageA(m_hWnd, LVM_GETSUBITEMRECT, (WPARAM)index, (LPARAM)rect);
+}

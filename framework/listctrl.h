@@ -14,6 +14,7 @@ public:
 
     int InsertColumn(int column, LPCSTR heading, int format = LVCFMT_LEFT, int width = -1);
     int GetColumnWidth(int column) const { return (int)::SendMessageA(m_hWnd, LVM_GETCOLUMNWIDTH, (WPARAM)column, 0); }
+    BOOL SetColumnWidth(int column, int width) { return (BOOL)::SendMessageA(m_hWnd, LVM_SETCOLUMNWIDTH, (WPARAM)column, MAKELPARAM(width, 0)); }
     // The heading of a column (empty when there is none).
     CString GetColumnText(int column) const;
     DWORD GetExtendedStyle() const { return (DWORD)::SendMessageA(m_hWnd, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0); }
@@ -25,4 +26,27 @@ public:
     CString GetItemText(int index, int subItem) const;
     BOOL DeleteAllItems() { return (BOOL)::SendMessageA(m_hWnd, LVM_DELETEALLITEMS, 0, 0); }
     BOOL EnsureVisible(int index, BOOL partialOk) { return (BOOL)::SendMessageA(m_hWnd, LVM_ENSUREVISIBLE, (WPARAM)index, partialOk); }
+
+    // Further insert forms (the item's fields as LVITEM has them).
+    int InsertItem(int index, LPCSTR text, int image);
+    int InsertItem(UINT mask, int index, LPCSTR text, UINT state, UINT stateMask, int image, LPARAM data);
+    int InsertItem(const LVITEMA* item) { return (int)::SendMessageA(m_hWnd, LVM_INSERTITEMA, 0, (LPARAM)item); }
+    BOOL DeleteItem(int index) { return (BOOL)::SendMessageA(m_hWnd, LVM_DELETEITEM, (WPARAM)index, 0); }
+    // The item's text into a buffer of `size` bytes; the length copied.
+    int GetItemText(int index, int subItem, LPSTR buffer, int size) const;
+
+    // State: LVIS_xxx bits; the check state is state image 2 (checked) or 1 (unchecked).
+    UINT GetItemState(int index, UINT mask) const { return (UINT)::SendMessageA(m_hWnd, LVM_GETITEMSTATE, (WPARAM)index, (LPARAM)mask); }
+    BOOL SetItemState(int index, UINT state, UINT mask);
+    BOOL GetCheck(int index) const { return ((GetItemState(index, LVIS_STATEIMAGEMASK) >> 12) - 1) == 1; }
+    BOOL SetCheck(int index, BOOL check = TRUE) { return SetItemState(index, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK); }
+    int GetSelectionMark() const { return (int)::SendMessageA(m_hWnd, LVM_GETSELECTIONMARK, 0, 0); }
+    int SetSelectionMark(int index) { return (int)::SendMessageA(m_hWnd, LVM_SETSELECTIONMARK, 0, (LPARAM)index); }
+    int GetNextItem(int start, int flags) const { return (int)::SendMessageA(m_hWnd, LVM_GETNEXTITEM, (WPARAM)start, MAKELPARAM(flags, 0)); }
+
+    // Geometry (LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL).
+    BOOL GetItemRect(int index, LPRECT rect, UINT area) const;
+    BOOL GetSubItemRect(int index, int subItem, int area, LPRECT rect) const;
+    int SubItemHitTest(LVHITTESTINFO* info) const { return (int)::SendMessageA(m_hWnd, LVM_SUBITEMHITTEST, 0, (LPARAM)info); }
+    HWND GetHeaderWnd() const { return (HWND)::SendMessageA(m_hWnd, LVM_GETHEADER, 0, 0); }
 };

@@ -8,6 +8,7 @@
 #include "skinui/skinbutton.h"
 #include "skinui/skincombobox.h"
 #include "skinui/skinedit.h"
+#include "skinui/skinlistctrl.h"
 #include "skinui/xmlmanager.h"
 
 namespace {
@@ -60,6 +61,8 @@ ISkinControl* CBuildDialog::CreateControlFor(LPCSTR element)
         return new CSkinEdit;
     if (strcmp(element, "MulitiEdit") == 0)
         return new CMultiSkinEdit;
+    if (strcmp(element, "ListCtrl") == 0)
+        return new CSkinListCtrl;
     return nullptr;
 }
 

@@ -5,5 +5,6 @@
 #define IDC_DEMO_MINIMIZE 901
 #define IDC_DEMO_FIRST 1001  // buttons of the description: 1001 to 1020
 #define IDC_DEMO_LAST 1020
+#define IDC_DEMO_LIST 1030   // the report list of the description
 #define IDM_DEMO_FIRST 2001  // items of the menu button's menu
 #define IDM_DEMO_LAST 2003

@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CSkinDemoDlg, CSkinDialog)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_DEMO_FIRST, IDC_DEMO_LAST, &CSkinDemoDlg::OnDemoButton)
     ON_CONTROL_RANGE(CBN_SELCHANGE, IDC_DEMO_FIRST, IDC_DEMO_LAST, &CSkinDemoDlg::OnDemoChoice)
     ON_COMMAND_RANGE(IDM_DEMO_FIRST, IDM_DEMO_LAST, &CSkinDemoDlg::OnMenuItem)
+    ON_NOTIFY(NM_CLICK, IDC_DEMO_LIST, &CSkinDemoDlg::OnListClick)
     ON_MESSAGE(WM_RUN_CHECK, &CSkinDemoDlg::OnRunCheck)
 END_MESSAGE_MAP()
 
@@ -84,6 +85,8 @@ BOOL CSkinDemoDlg::OnInitDialog()
     for (ISkinControl* control : GetControls()) {
         // Controls made in code get the dialog's font, as template controls do (icon buttons draw with it).
         control->GetOwnerWindow()->SetFont(GetFont(), FALSE);
+        if (CSkinListCtrl* list = dynamic_cast<CSkinListCtrl*>(control))
+            FillList(*list);
         CSkinButton* button = dynamic_cast<CSkinButton*>(control);
         if (button && button->GetButtonType() == CSkinButton::TypeMenu)
             button->SetPopupMenu(m_menu);
@@ -98,6 +101,45 @@ BOOL CSkinDemoDlg::OnInitDialog()
         return FALSE;
     }
     return TRUE;
+}
+
+// Columns and rows of the description's report list: signal name, value, unit and state, as the device
+// window's signal pages show them; two rows ticked, one with an icon, one selected, cells editable.
+void CSkinDemoDlg::FillList(CSkinListCtrl& list)
+{
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
+    list.InsertColumn(0, "名称", LVCFMT_LEFT, 150);
+    list.InsertColumn(1, "数值", LVCFMT_CENTER, 90);
+    list.InsertColumn(2, "单位", LVCFMT_CENTER, 60);
+    list.InsertColumn(3, "状态", LVCFMT_CENTER, 80);
+    static const char* const rows[][4] = {
+        {"总电压", "52.10", "V", "正常"},       {"电流", "-3.20", "A", "放电"},
+        {"最高单体电压", "3.412", "V", "正常"}, {"最低单体电压", "3.385", "V", "正常"},
+        {"最高温度", "31.5", "°C", "偏高"},     {"SOC", "80", "%", "正常"},
+        {"绝缘电阻", "500", "kΩ", "正常"},
+    };
+    for (int i = 0; i < (int)(sizeof rows / sizeof rows[0]); ++i) {
+        list.InsertItem(i, rows[i][0]);
+        for (int column = 1; column < 4; ++column)
+            list.SetItemText(i, column, rows[i][column]);
+    }
+    list.SetCheck(0, TRUE);
+    list.SetCheck(4, TRUE);
+    list.SetItemImage(5, "res\\Button\\icon_battery.png");
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    list.GetHeader().SetLockCount(1);
+    list.SetEditable(true);
+}
+
+void CSkinDemoDlg::OnListClick(NMHDR* header, LRESULT*)
+{
+    const int row = ((NMITEMACTIVATE*)header)->iItem;
+    CSkinListCtrl* list = static_cast<CSkinListCtrl*>(CWnd::FromHandlePermanent(header->hwndFrom));
+    if (row < 0 || !list)
+        return;
+    CString status;
+    status.Format("点击了“%s”", (LPCSTR)list->GetItemText(row, 0));
+    SetStatus(status);
 }
 
 void CSkinDemoDlg::OnDestroy()

@@ -5,6 +5,7 @@
 #include "framework/framework.h"
 #include "skinui/skinbutton.h"
 #include "skinui/skindialog.h"
+#include "skinui/skinlistctrl.h"
 
 class CImageEx;
 
@@ -29,12 +30,14 @@ protected:
     afx_msg void OnDemoButton(UINT id);
     afx_msg void OnDemoChoice(UINT id);
     afx_msg void OnMenuItem(UINT id);
+    afx_msg void OnListClick(NMHDR* header, LRESULT* result);
     afx_msg LRESULT OnRunCheck(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
     void SetStatus(LPCSTR text);
     void PlaceCaptionButtons(int cx);
+    static void FillList(CSkinListCtrl& list);
 
     bool m_check;
     int m_checkResult;
