@@ -27,11 +27,14 @@ void CFtpClient::SetError()
         FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
                        sizeof text, nullptr);
     m_error = text;
-    // The server's own answer (e.g. "530 Login incorrect."), which says more than the error code.
+    // The server's own answer (e.g. "530 Login incorrect."), which says more than the error code; only
+    // when the server answered, as the last answer of the thread may be an older one.
+    const bool answered = code == ERROR_INTERNET_EXTENDED_ERROR || code == ERROR_INTERNET_LOGIN_FAILURE
+                          || code == ERROR_INTERNET_INCORRECT_PASSWORD || code == ERROR_INTERNET_INCORRECT_USER_NAME;
     DWORD serverCode = 0;
     char answer[1024] = "";
     DWORD answerLength = sizeof answer;
-    if (InternetGetLastResponseInfoA(&serverCode, answer, &answerLength) && answerLength > 0) {
+    if (answered && InternetGetLastResponseInfoA(&serverCode, answer, &answerLength) && answerLength > 0) {
         if (!m_error.empty() && m_error.back() != '\n')
             m_error += "\n";
         m_error.append(answer, answerLength < sizeof answer ? answerLength : sizeof answer - 1);

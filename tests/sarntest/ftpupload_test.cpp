@@ -68,6 +68,26 @@ void MakeFolders(const std::string& path)
             CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
 }
 
+// Removes a folder with everything in it.
+void RemoveTree(const std::string& folder)
+{
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = data.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(folder + "\\" + name);
+            else
+                DeleteFileA((folder + "\\" + name).c_str());
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
 // Everything the upload said, in order; the message box is a line of its own.
 struct Transcript {
     std::string console, report, shown;
@@ -115,7 +135,7 @@ protected:
     void TearDown() override
     {
         SetCurrentDirectoryA(previous);
-        // Left for the temp folder's cleanup; the server root goes with the launcher.
+        RemoveTree(work);  // the server's root goes with the launcher
     }
 
     // Writes a local report under its pass name and returns its path (".\\\\root\\day\\name").
@@ -243,6 +263,7 @@ TEST_F(FtpUpload, WrongPasswordIsAFailedConnectionAndThePasswordIsNotShown)
     EXPECT_EQ(t.console, "[box]<4>\n连接服务器失败\n<16>");
     EXPECT_EQ(t.report, "         连接服务器失败\n");
     EXPECT_EQ(t.shown.find(settings.password), std::string::npos) << t.shown;
+    EXPECT_NE(t.shown.find("530"), std::string::npos) << t.shown;  // the server's answer
     EXPECT_FALSE(Exists(ServerPath("PWD")));
 }
 
