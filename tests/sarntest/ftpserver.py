@@ -16,8 +16,6 @@ from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
-import asynchat  # pyftpdlib's own base of the control channel (its bundled copy on new Pythons)
-
 
 class GbkFS(AbstractedFS):
     """Listings in GBK: pyftpdlib writes them in UTF-8."""
@@ -40,7 +38,7 @@ class GbkHandler(FTPHandler):
         return data.decode("gbk", self.unicode_errors)
 
     def push(self, s):
-        asynchat.async_chat.push(self, s.encode("gbk", "replace"))
+        super(FTPHandler, self).push(s.encode("gbk", "replace"))  # the channel below FTPHandler
 
 
 def stop(*_):
