@@ -266,6 +266,14 @@ TEST_F(XPGroupBoxTest, TitleIsTakenOnceWithASpaceOnEachSide)
     CXPGroupBox unmade;
     unmade.SetText("x");
     EXPECT_STREQ("", (LPCSTR)unmade.GetTitle());
+    // The other setters keep their values until the window comes.
+    unmade.SetStyle(1).SetAlignment(2).SetBorderColor(kRed).SetFontBold(TRUE);
+    EXPECT_EQ(1, unmade.GetLook());
+    EXPECT_EQ(2, unmade.GetAlignment());
+    EXPECT_EQ(kRed, unmade.GetBorderColor());
+    ASSERT_TRUE(unmade.Create("后来", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(10, 140, 200, 190), &m_parent, 503));
+    EXPECT_EQ(1, unmade.GetLook());
+    EXPECT_EQ(kRed, unmade.GetBorderColor());
 }
 
 TEST_F(XPGroupBoxTest, WindowLookFillsTheTitleBandAndTheContent)

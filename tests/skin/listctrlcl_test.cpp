@@ -242,6 +242,12 @@ TEST_F(ListCtrlClTest, HeaderHeightIsTheProposedHeightTimesTheFactor)
         L().SetHeaderHeight(factor);
         EXPECT_EQ((int)(proposed * factor), layoutHeight()) << factor;
     }
+    // The list lays its header out with it when its size changes.
+    L().SetHeaderHeight(1.5f);
+    L().SetWindowPos(NULL, 0, 0, 330, 230, SWP_NOMOVE | SWP_NOZORDER);
+    CRect shown;
+    H().GetWindowRect(&shown);
+    EXPECT_EQ((int)(proposed * 1.5f), shown.Height());
 }
 
 TEST(HeaderCtrlClGradient, ComponentsDropByTheStepAndStopAtZero)
