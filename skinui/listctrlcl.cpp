@@ -78,6 +78,8 @@ void CListCtrlCl::AttachHeader()
 
 int CListCtrlCl::InsertColumn(int column, LPCSTR title, int format, int width, int subItem)
 {
+    if (!m_hWnd)
+        return -1;
     LVCOLUMNA col = {};
     col.mask = LVCF_TEXT | LVCF_FMT | LVCF_SUBITEM;
     col.fmt = format;

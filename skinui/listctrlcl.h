@@ -32,7 +32,7 @@ struct ColorRecord {
 class CListCtrlCl : public CListCtrl {
     DECLARE_DYNAMIC(CListCtrlCl)
 public:
-    static const COLORREF kSelectedBackColour = RGB(222, 222, 222);
+    static constexpr COLORREF kSelectedBackColour = RGB(222, 222, 222);
 
     CListCtrlCl();
     ~CListCtrlCl() override;

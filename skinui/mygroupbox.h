@@ -10,7 +10,7 @@
 class CMyGroupBox : public CStatic {
     DECLARE_DYNAMIC(CMyGroupBox)
 public:
-    static const COLORREF kFrameColour = RGB(128, 0, 128);
+    static constexpr COLORREF kFrameColour = RGB(128, 0, 128);
 
     CMyGroupBox();
     ~CMyGroupBox() override;

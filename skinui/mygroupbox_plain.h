@@ -8,9 +8,9 @@
 class MyGroupBox : public CStatic {
     DECLARE_DYNAMIC(MyGroupBox)
 public:
-    static const COLORREF kFrameColour = RGB(128, 0, 128);
-    static const COLORREF kCaptionBackColour = RGB(200, 191, 231);
-    static const COLORREF kCaptionColour = RGB(0, 0, 255);
+    static constexpr COLORREF kFrameColour = RGB(128, 0, 128);
+    static constexpr COLORREF kCaptionBackColour = RGB(200, 191, 231);
+    static constexpr COLORREF kCaptionColour = RGB(0, 0, 255);
 
     MyGroupBox() {}
 

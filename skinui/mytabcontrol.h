@@ -9,11 +9,11 @@
 class MyTabControl : public CTabCtrl {
     DECLARE_DYNAMIC(MyTabControl)
 public:
-    static const COLORREF kBackColour = RGB(128, 128, 192);          // unselected tabs and the strip
-    static const COLORREF kSelectedBackColour = RGB(0, 255, 0);
-    static const COLORREF kTextColour = RGB(255, 255, 255);
-    static const COLORREF kSelectedTextColour = RGB(0, 0, 255);
-    static const COLORREF kFrameBaseColour = RGB(255, 128, 192);     // of the two frame operations
+    static constexpr COLORREF kBackColour = RGB(128, 128, 192);          // unselected tabs and the strip
+    static constexpr COLORREF kSelectedBackColour = RGB(0, 255, 0);
+    static constexpr COLORREF kTextColour = RGB(255, 255, 255);
+    static constexpr COLORREF kSelectedTextColour = RGB(0, 0, 255);
+    static constexpr COLORREF kFrameBaseColour = RGB(255, 128, 192);     // of the two frame operations
 
     MyTabControl() {}
 
