@@ -8,7 +8,7 @@
 #include "ownerdrawntest.h"
 #include "skinui/mygroupbox.h"
 #include "skinui/mygroupbox_plain.h"
-#include "skinui/xpgroupbox.h"
+#include "xpgroupbox.h"
 
 using namespace ownerdrawn;
 

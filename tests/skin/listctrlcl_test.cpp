@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "ownerdrawntest.h"
-#include "skinui/listctrlcl.h"
+#include "listctrlcl.h"
 
 using namespace ownerdrawn;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ownerdrawntest.h"
-#include "skinui/mytabcontrol.h"
+#include "mytabcontrol.h"
 
 using namespace ownerdrawn;
 

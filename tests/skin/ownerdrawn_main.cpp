@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "ownerdrawntest.h"
-#include "skinui/listctrlcl.h"
+#include "listctrlcl.h"
 #include "skinui/mybutton.h"
 #include "skinui/mygroupbox.h"
 #include "skinui/mygroupbox_plain.h"
-#include "skinui/mytabcontrol.h"
-#include "skinui/xpgroupbox.h"
+#include "mytabcontrol.h"
+#include "xpgroupbox.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "skinui/xpgroupbox.h"
+#include "xpgroupbox.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "skinui/listctrlcl.h"
+#include "listctrlcl.h"
 
 IMPLEMENT_DYNAMIC(CListCtrlCl, CListCtrl)
 

@@ -1,4 +1,4 @@
-#include "skinui/headerctrlcl.h"
+#include "headerctrlcl.h"
 
 IMPLEMENT_DYNAMIC(CHeaderCtrlCl, CHeaderCtrl)
 

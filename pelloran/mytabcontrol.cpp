@@ -1,4 +1,4 @@
-#include "skinui/mytabcontrol.h"
+#include "mytabcontrol.h"
 
 IMPLEMENT_DYNAMIC(MyTabControl, CTabCtrl)
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "framework/framework.h"
-#include "skinui/headerctrlcl.h"
+#include "headerctrlcl.h"
 
 // One colour of a column or a cell (row is not used for column colours).
 struct ColorRecord {
