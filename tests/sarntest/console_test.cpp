@@ -2,16 +2,50 @@
 // console really has afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "SarnTest/console.h"
 #include "sarntable.h"
+#include "tests/support/childprocess.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
 using namespace sarntest;
+
+#ifdef _WIN32
+// Child: a console of its own; 0 when every colour code set the expected attribute.
+int ConsoleChildMain()
+{
+    FreeConsole();
+    if (!AllocConsole())
+        return 20;
+    HANDLE con = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    if (con == INVALID_HANDLE_VALUE)
+        return 21;
+    SetStdHandle(STD_OUTPUT_HANDLE, con);
+    int code = 0;
+    for (int c : {4, 10, 16, 2, 0x10004, -3}) {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (!SetConsoleColor(c))
+            code = 22;
+        else if (!GetConsoleScreenBufferInfo(con, &info))
+            code = 23;
+        else if ((info.wAttributes & 0xFF) != ConsoleAttributeFor(c))
+            code = 24;
+    }
+    FreeConsole();
+    return code;
+}
+#else
+int ConsoleChildMain()
+{
+    return 1;
+}
+#endif
 
 namespace {
 
@@ -49,32 +83,13 @@ TEST(ConsoleHalt, TheHaltHandlerRunsFirst)
 }
 
 #ifdef _WIN32
-// The real console: a console of our own, its attribute read back after each switch.
+// The real console, in a child process of its own (a console needs a display under Wine): its attribute
+// is read back after each switch.
 TEST(ConsoleColor, SetsTheTextAttributeOfTheStandardOutput)
 {
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    bool own = false;
-    if (!GetConsoleScreenBufferInfo(out, &info)) {
-        FreeConsole();
-        ASSERT_TRUE(AllocConsole());
-        own = true;
-        HANDLE con = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, con);
-        SetStdHandle(STD_OUTPUT_HANDLE, con);
-    }
-    for (int code : {4, 10, 16, 2, 0x10004}) {
-        EXPECT_NE(0, SetConsoleColor(code)) << code;
-        ASSERT_TRUE(GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info));
-        EXPECT_EQ(ConsoleAttributeFor(code), info.wAttributes & 0xFF) << code;
-    }
-    SetConsoleColor(CONSOLE_NORMAL);
-    if (own) {
-        CloseHandle(GetStdHandle(STD_OUTPUT_HANDLE));
-        SetStdHandle(STD_OUTPUT_HANDLE, out);
-        FreeConsole();
-    }
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "no display for a console window";
+    EXPECT_EQ(0, testsupport::RunSelf("--child console"));
 }
 #endif
 

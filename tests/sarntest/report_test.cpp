@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "SarnTest/report.h"
 #include "SarnTest/signalaccess.h"
+#include "os/system.h"
 #include "sarntable.h"
 
 using namespace sarntest;
@@ -34,9 +34,16 @@ std::string SysPath(std::string p)
     return p;
 }
 
+// Narrow (ANSI, GBK under Wine) paths throughout, as the program uses them.
 bool Exists(const std::string& windowsPath)
 {
-    return std::filesystem::exists(std::filesystem::u8path(SysPath(windowsPath)));
+    return os::PathExists(SysPath(windowsPath).c_str());
+}
+
+void MakeDayFolder(const std::string& root, const std::string& day)
+{
+    os::CreateFolder(SysPath(root).c_str());
+    os::CreateFolder(SysPath(day).c_str());
 }
 
 void Touch(const std::string& windowsPath)
@@ -108,8 +115,9 @@ TEST_F(ReportFiles, TheFirstNumberWithoutAResultNameIsTaken)
         {"pass 02 only", {Numbered(2, "-合格.txt")}, 1},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove_all(std::filesystem::u8path(SysPath(REPORT_ROOT_PRODUCTION)));
-        std::filesystem::create_directories(std::filesystem::u8path(SysPath(folder)));
+        enginetest::TempDir caseDir;
+        enginetest::CurrentDir caseCwd(caseDir.Path());
+        MakeDayFolder(REPORT_ROOT_PRODUCTION, folder);
         for (const std::string& e : c.existing)
             Touch(e);
         ASSERT_NE(nullptr, OpenReportFile(&file, base.c_str(), REPORT_ROOT_PRODUCTION, path)) << c.what;
@@ -121,7 +129,7 @@ TEST_F(ReportFiles, TheFirstNumberWithoutAResultNameIsTaken)
 
 TEST_F(ReportFiles, FromNinetyNineOnOnlyPassNamesTakeANumber)
 {
-    std::filesystem::create_directories(std::filesystem::u8path(SysPath(folder)));
+    MakeDayFolder(REPORT_ROOT_PRODUCTION, folder);
     for (int n = 1; n <= 99; ++n)
         Touch(Numbered(n, "-异常.txt"));
     ASSERT_NE(nullptr, OpenReportFile(&file, base.c_str(), REPORT_ROOT_PRODUCTION, path));

@@ -14,9 +14,13 @@ using namespace sarntest;
 using enginetest::ChannelLine;
 using enginetest::SignalLine;
 
-// Child: SarnTest attached through its command line (config, table name, mode).
+// Children: the console check (console_test.cpp), and SarnTest attached through its command line (config, table name, mode).
+int ConsoleChildMain();
+
 int SarnChildMain(int argc, char** argv)
 {
+    if (argc >= 3 && strcmp(argv[2], "console") == 0)
+        return ConsoleChildMain();
     if (argc < 5)
         return 2;
     char* sarnArgs[] = {argv[0], argv[3], argv[4], argv[2], nullptr};  // program, config, name, mode
