@@ -22,7 +22,7 @@ namespace {
 const char MSG_NO_INFO_CHANNEL[] = "“设备信息状态”通道查找失败,请检查配置文件\n";
 const char MSG_NO_PRODUCT_ID[] = "“产品ID”数据查找失败,请检查配置文件\n";
 const char MSG_ID_READ_FAILED[] = ">>ID值读取失败!";
-const int ID_POLLS = 21;            // answers asked for, 500 ms apart
+const int ID_WAITS = 21;               // waits of 500 ms for the board's answer
 const int MAX_REPORT_NUMBER = 100000;  // far beyond any day's reports; ends the search on a broken folder
 
 std::atomic<time_t (*)()> g_clock{nullptr};
@@ -162,7 +162,7 @@ bool ReadDeviceId(char* baseName, int runMode, const char* machineNumber, const 
                     SetSignalValueAt(productId, id);
                 break;
             }
-            if (i >= ID_POLLS - 1) {
+            if (i >= ID_WAITS) {
                 ConsolePrint("%s\n", MSG_ID_READ_FAILED);
                 result = false;
                 break;

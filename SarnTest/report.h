@@ -34,7 +34,7 @@ struct DeviceIdSettings {
 
 // Obtains the board's device ID, prints it and forms the report's base name into `baseName` (256 bytes).
 // In factory mode (2) with an issue mode other than 2 the board reports its ID on the device-information
-// channel (asked up to 21 times, 500 ms apart); otherwise the product-ID signal holds it. False when the
+// channel (checked up to 22 times, 21 waits of 500 ms between); otherwise the product-ID signal holds it. False when the
 // board's answer did not come or could not be read. A missing channel or product-ID signal halts.
 bool ReadDeviceId(char* baseName, int runMode, const char* machineNumber, const char* workerNumber,
                   uint32_t* deviceId, const DeviceIdSettings& settings);

@@ -33,7 +33,11 @@ protected:
         StopFailBlink();
         FailBlinkCount = 0;
     }
-    ~Threads() override { StopFailBlink(); }
+    ~Threads() override
+    {
+        StopBackgroundThreads();  // before the table goes, also after a failed assertion
+        StopFailBlink();
+    }
     SharedTable t{FixtureConfig()};
     FakeTicks ticks{10000, 0};
 

@@ -2,6 +2,7 @@
 // result names and the bounded line formatter.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -263,7 +264,7 @@ TEST_F(DeviceId, FactoryAsksTheBoardAndWaitsForAFreshAnswer)
     EXPECT_EQ(0, t.Ch("DevInfo").valid) << "and the channel is cleared";
 }
 
-TEST_F(DeviceId, FactoryWithoutAnAnswerFailsAfterTwentyOneChecks)
+TEST_F(DeviceId, FactoryWithoutAnAnswerFailsAfterTwentyOneWaits)
 {
     settings.idIssueMode = 0;
     settings.idRadix = "DEC";
@@ -275,8 +276,8 @@ TEST_F(DeviceId, FactoryWithoutAnAnswerFailsAfterTwentyOneChecks)
     EXPECT_EQ(DEVICE_ID_NONE, id);
     EXPECT_EQ(77u, t.Sig("prod_id").value) << "no ID read: nothing written to the board";
     uint32_t waited = FakeTicks::now.load();
-    EXPECT_GT(waited, 20u * 500u) << "twenty waits of 500 ms";
-    EXPECT_LT(waited, 21u * 502u);
+    EXPECT_GT(waited, 21u * 500u) << "twenty-one waits of 500 ms";
+    EXPECT_LT(waited, 22u * 500u);
 }
 
 TEST_F(DeviceId, FactoryWithIssueMode2TakesTheProductId)
@@ -299,6 +300,40 @@ TEST_F(DeviceId, MissingConfigurationHalts)
     EXPECT_THROW(ReadDeviceId(baseName, 1, "7", "w1", &id, settings), Halted);
     EXPECT_EQ("“产品ID”数据查找失败,请检查配置文件\n", console.transcript);
 }
+
+#ifndef _WIN32
+// Ahead of UTC, shortly after local midnight: the folder is the UTC day, the name the local day.
+TEST_F(DeviceId, TheFolderFollowsTheUtcDateTheNameTheLocalDate)
+{
+    const char* oldTz = getenv("TZ");
+    std::string saved = oldTz ? oldTz : "";
+    setenv("TZ", "CST-8", 1);
+    tzset();
+    struct Restore {
+        std::string tz;
+        bool had;
+        ~Restore()
+        {
+            if (had)
+                setenv("TZ", tz.c_str(), 1);
+            else
+                unsetenv("TZ");
+            tzset();
+        }
+    } restore{saved, oldTz != nullptr};
+    SetReportClock([]() -> time_t { return 1642696200; });  // 2022-01-20 16:30 UTC, 00:30 on the 21st at +8
+    enginetest::TempDir dir;
+    enginetest::CurrentDir cwd(dir.Path());
+    t.Sig("prod_id").value = 300;
+    ASSERT_TRUE(ReadDeviceId(baseName, 1, "7", "w1", &id, settings));
+    EXPECT_EQ("\\ABC-123-20220121-12c- 7-w1", std::string(baseName));
+    FILE* file = nullptr;
+    char path[REPORT_TEXT_SIZE];
+    ASSERT_NE(nullptr, OpenReportFile(&file, baseName, REPORT_ROOT_PRODUCTION, path));
+    EXPECT_EQ(std::string(REPORT_ROOT_PRODUCTION) + "\\2022-01-20\\ABC-123-20220121-12c- 7-w1-01.txt", std::string(path));
+    CloseReportFile(&file);
+}
+#endif
 
 TEST_F(DeviceId, LongStationDataIsCutAt255Characters)
 {
