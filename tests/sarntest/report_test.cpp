@@ -280,6 +280,20 @@ TEST_F(DeviceId, FactoryWithoutAnAnswerFailsAfterTwentyOneWaits)
     EXPECT_LT(waited, 22u * 500u);
 }
 
+TEST_F(DeviceId, FactoryWithAnUnreadableAnswerFailsAndWritesNoProductId)
+{
+    settings.idIssueMode = 1;
+    t.Sig("prod_id").value = 77;
+    FakeTicks ticks(0, 1);
+    answering = &t;
+    FakeTicks::actionAt = 10;
+    FakeTicks::action = [] { answering->Ch("DevInfo").valid = 1; };  // an answer without a decoded ID
+    EXPECT_FALSE(ReadDeviceId(baseName, 2, "7", "w1", &id, settings));
+    EXPECT_EQ(">>ID值读取失败!\n", console.transcript);
+    EXPECT_EQ(77u, t.Sig("prod_id").value) << "no value of unknown origin goes to the board";
+    EXPECT_EQ(DEVICE_ID_NONE, id);
+}
+
 TEST_F(DeviceId, FactoryWithIssueMode2TakesTheProductId)
 {
     settings.idIssueMode = 2;

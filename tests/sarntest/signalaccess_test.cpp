@@ -503,6 +503,13 @@ TEST(Waits, DelayMsReturnsOnceMoreThanTheSpanHasPassed)
     }
 }
 
+TEST(Waits, TheLongestDelayEnds)
+{
+    FakeTicks ticks(123, 0x10000000u);  // the counter wraps every 16 reads
+    DelayMs(0xFFFFFFFFu);
+    EXPECT_EQ(17u, FakeTicks::reads.load()) << "the first read, then 16 steps: 2^32 ms, more than the span";
+}
+
 TEST(Waits, DelayMsZeroWaitsForTheCounterToMove)
 {
     FakeTicks ticks(500, 0);
