@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "report.h"
 #include "splitstring.h"
 
 bool CUploadTree::IsSafeName(const std::string& name)
@@ -97,8 +98,9 @@ std::string CUploadTree::DayPath(const std::string& loginFolder) const
 
 std::string DeviceIdText(uint32_t id, const std::string& radix)
 {
+    // The same text as the report's name carries, so the duplicate search finds it.
     char text[20];
-    std::snprintf(text, sizeof text, radix == "HEX" ? "%x" : "%u", (unsigned)id);
+    FormatDeviceId(text, sizeof text, id, radix.c_str());
     return text;
 }
 
