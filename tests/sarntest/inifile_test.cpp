@@ -146,25 +146,27 @@ TEST(IniFile, FileWithoutSectionsPrintsErr110)
 
 TEST(IniFile, ListsBeyondThePlannedBuffersAreReadWhole)
 {
-    // 3000 lines of 24 bytes are beyond the 56321 bytes planned for one section; 1000 names of 31 bytes
+    // 1200 lines of 48 bytes are beyond the 56321 bytes planned for one section; 200 names of 91 bytes
     // beyond the 16897 planned for the names.
     std::string text = "[big]\r\n";
-    for (int i = 0; i < 3000; i++) {
-        char line[64];
-        snprintf(line, sizeof line, "key%04d=value%010d\r\n", i, i);
+    for (int i = 0; i < 1200; i++) {
+        char line[80];
+        snprintf(line, sizeof line, "key%04d=value_with_some_length_%016d\r\n", i, i);
         text += line;
     }
-    for (int i = 0; i < 1000; i++) {
-        char line[64];
-        snprintf(line, sizeof line, "[section_with_a_long_name_%04d]\r\nk=v\r\n", i);
+    const std::string filler(80, 'n');
+    for (int i = 0; i < 200; i++) {
+        char line[128];
+        snprintf(line, sizeof line, "[%s_%04d]\r\nk=v\r\n", filler.c_str(), i);
         text += line;
     }
     WritePlanFile("big.ini", text);
     CIniFile ini("big.ini");
-    ASSERT_EQ(ini.SectionCount(), 1001u);
-    EXPECT_EQ(ini.SectionName(1000), "section_with_a_long_name_0999");
-    ASSERT_EQ(ini.SectionLines(0).size(), 3000u);
-    EXPECT_EQ(ini.SectionLines(0)[2999], "key2999=value0000002999");
+    ASSERT_EQ(ini.SectionCount(), 201u);
+    EXPECT_EQ(ini.SectionName(200), filler + "_0199");
+    ASSERT_EQ(ini.SectionLines(0).size(), 1200u);
+    EXPECT_EQ(ini.SectionLines(0)[1199], "key1199=value_with_some_length_0000000000001199");
+    EXPECT_EQ(ini.SectionLines(200).size(), 1u);
 }
 
 TEST(IniFile, SingleKeys)
