@@ -16,6 +16,10 @@
 // The plan file, relative to the working folder (CIniFile prefixes ".//").
 #define SARNTEST_PLAN_FILE ".\\SarntestIni\\Sarntest.ini"
 
+// The program's plan, read whole before main (SarnTest/testplanfile.cpp); without any section in it the
+// program has printed ERR110 and halts before main. main passes it to LoadConfig.
+extern CIniFile g_TestPlanIni;
+
 // Channels of the shared channel table that play fixed roles, section [通道信息].
 enum ChannelRole {
     ROLE_DEBUG_COMMAND,            // DEBUG调试命令通道

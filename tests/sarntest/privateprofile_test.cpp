@@ -49,6 +49,8 @@ TEST(PrivateProfile, SectionLinesAsThePlatformGivesThem)
         {"[S]\na=1\n[T]\nb=2\n", "T", {"b=2"}},
         {"[S]\na=1\n", "missing", {}},
         {"k=v\n[S]\n", "S", {}},
+        // A UTF-8 file with its byte-order mark (测试, 键=值) is seen in the ANSI code page.
+        {"\xEF\xBB\xBF[\xE6\xB5\x8B\xE8\xAF\x95]\r\n\xE9\x94\xAE=\xE5\x80\xBC\r\n", "测试", {"键=值"}},
     };
     int i = 0;
     for (const SectionCase& c : cases) {
