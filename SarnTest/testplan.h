@@ -171,6 +171,7 @@ bool LoadDeviceInfo(const CIniFile& ini, DeviceInfoConfig& out);
 // has been printed: the program must then halt (print nothing more and not exit) so that the operator
 // sees the message; the loaders after the failing one have not run.
 bool LoadConfig(const CIniFile& ini);
+bool LoadConfig();  // from g_TestPlanIni
 
 // Releases the variable-length lists of all records; called once on the way out.
 void FreeConfig();

@@ -21,3 +21,8 @@ bool HaltWithoutPlan()
 const bool g_planMissing = HaltWithoutPlan();
 
 }  // namespace
+
+bool LoadConfig()
+{
+    return LoadConfig(g_TestPlanIni);
+}

@@ -2,6 +2,7 @@
 // and LoadConfig / FreeConfig over all records.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "plantestutil.h"
@@ -240,6 +241,19 @@ TEST(TestPlan, LoadConfigFillsTheGlobalsAndFreeConfigEmptiesTheLists)
     EXPECT_TRUE(g_WakeupTest.ioInputItems.empty());
     EXPECT_TRUE(g_ExternalCommTest.items.empty());
     EXPECT_EQ(g_HighVoltageTest.relays.count, 0u);
+}
+
+TEST(TestPlan, APlanWithoutCoreSectionsLoadsSilently)
+{
+    WritePlanFile("bare.ini", "[其他]\r\nx=1\r\n");
+    CIniFile ini("bare.ini");
+    bool ok = false;
+    std::string printed = Printed([&] { ok = LoadConfig(ini); });
+    EXPECT_TRUE(ok);
+    // Only the AFE values, which are shown at every start.
+    EXPECT_EQ(printed.compare(0, strlen("测试标志: 0 \n"), "测试标志: 0 \n"), 0) << printed;
+    EXPECT_EQ(printed.find("INI_ERROR"), std::string::npos);
+    FreeConfig();
 }
 
 TEST(TestPlan, LoadConfigStopsAtThePlanError)
