@@ -194,7 +194,7 @@ bool Save(const char* path, const File& file)
 
 Section* FindSection(File& file, const char* name)
 {
-    if (!name)
+    if (!name || !*name)
         return nullptr;
     for (Section& s : file.sections)
         if (SameName(s.name, name))
@@ -284,13 +284,22 @@ void AppendSection(File& file, const char* name, const std::vector<std::string>&
 
 }  // namespace
 
+// Names of the sections; a header "[]" makes a section that answers no lookup by name and is not listed.
+std::vector<std::string> SectionNames(const File& file)
+{
+    std::vector<std::string> names;
+    for (const Section& s : file.sections)
+        if (!s.name.empty())
+            names.push_back(s.name);
+    return names;
+}
+
 uint32_t ReadSectionNames(char* buffer, uint32_t size, const char* path)
 {
     File file;
     std::vector<std::string> names;
     if (Load(path, file))
-        for (const Section& s : file.sections)
-            names.push_back(s.name);
+        names = SectionNames(file);
     return StoreList(names, buffer, size);
 }
 
@@ -314,12 +323,8 @@ uint32_t ReadString(const char* section, const char* key, const char* fallback, 
 {
     File file;
     bool loaded = Load(path, file);
-    if (loaded && !section) {
-        std::vector<std::string> names;
-        for (const Section& s : file.sections)
-            names.push_back(s.name);
-        return StoreList(names, buffer, size);
-    }
+    if (loaded && !section)
+        return StoreList(SectionNames(file), buffer, size);
     Section* s = loaded ? FindSection(file, section) : nullptr;
     if (s && !key) {
         std::vector<std::string> keys;

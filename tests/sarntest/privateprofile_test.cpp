@@ -69,7 +69,7 @@ TEST(PrivateProfile, SectionLinesAsThePlatformGivesThem)
 
 TEST(PrivateProfile, SectionNamesInFileOrderWithoutTheNamelessPart)
 {
-    WritePlanFile("pp_names.ini", "x=1\n[A]\na=1\n[通道信息]\n[B]\nb=1\n");
+    WritePlanFile("pp_names.ini", "x=1\n[A]\na=1\n[]\nn=1\n[通道信息]\n[B]\nb=1\n");
     char buffer[64];
     uint32_t count = profile::ReadSectionNames(buffer, sizeof buffer, ".\\pp_names.ini");
     EXPECT_EQ(List(buffer), (std::vector<std::string>{"A", "通道信息", "B"}));
