@@ -1,0 +1,16 @@
+# The test plan: INI file access (the platform's profile functions on Windows, our own reader natively),
+# the plan's records and loaders, and the dynamic temperature store.
+list(APPEND SARNTEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/inifile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/configitemlist.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/testplan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/testplanitems.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/testplanio.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/testplanhv.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/temperaturestore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/testplanfile.cpp)
+if(PELLORAN_WINDOWS)
+  list(APPEND SARNTEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/privateprofile_win32.cpp)
+else()
+  list(APPEND SARNTEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/privateprofile_posix.cpp)
+endif()
