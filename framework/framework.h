@@ -28,6 +28,8 @@
 #include "framework/size.h"
 #include "framework/static.h"
 #include "framework/str.h"
+#include "framework/tabctrl.h"
+#include "framework/tooltipctrl.h"
 #include "framework/winapp.h"
 #include "framework/wnd.h"
 #include "framework/windowdc.h"
