@@ -212,6 +212,30 @@ TEST_F(SkinTabCtrlTest, ANewStripIsANativeFixedWidthTabControlWithNoTabsAndNoSel
     EXPECT_EQ(S().GetItemByIndex(0), (CSkinTabCtrlItem*)NULL);
 }
 
+// The program's windows bind the strip to a tab control of their dialog template and fill it in code.
+TEST_F(SkinTabCtrlTest, AStripBoundToATemplatesTabControlWorksTheSame)
+{
+    m_parent.m_strip = nullptr;
+    m_strip.reset();
+    HWND native = ::CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | TCS_FIXEDWIDTH, 10, 10, 380, 40,
+                                    m_parent.m_hWnd, (HMENU)301, ::GetModuleHandleA(NULL), NULL);
+    ASSERT_NE(native, (HWND)NULL);
+    m_strip.reset(new CSkinTabCtrl);
+    ASSERT_TRUE(S().SubclassDlgItem(301, &m_parent));
+    m_parent.m_strip = m_strip.get();
+    AddThree();
+    S().SetItemText(0, "第一页");
+    S().SetCurSel(0);
+    EXPECT_EQ(S().CTabCtrl::GetItemCount(), 3);
+    EXPECT_EQ(Hex(Tab(0)), Hex(kDown));
+    EXPECT_EQ(Hex(Tab(1)), Hex(kNormal));
+    Click(250, 10);
+    ASSERT_EQ(m_parent.m_notices.size(), 1u) << m_parent.Codes();
+    EXPECT_EQ(m_parent.m_notices[0].code, (int)TCN_SELCHANGE);
+    EXPECT_EQ(m_parent.m_notices[0].id, 301u);
+    EXPECT_EQ(m_parent.m_notices[0].selection, 2);
+}
+
 TEST_F(SkinTabCtrlTest, AddItemAppendsARecordAndAnEmptyNativeItem)
 {
     EXPECT_EQ(S().AddItem(7, TABITEM_DROPDOWN), 0);
