@@ -29,6 +29,7 @@
 #include "framework/static.h"
 #include "framework/str.h"
 #include "framework/tabctrl.h"
+#include "framework/tooltipctrl.h"
 #include "framework/winapp.h"
 #include "framework/wnd.h"
 #include "framework/windowdc.h"

@@ -15,7 +15,7 @@ int CTabCtrl::InsertItem(int index, LPCSTR label)
 {
     TCITEMA item = {};
     item.mask = TCIF_TEXT;
-    item.pszText = (LPSTR)label;
+    item.pszText = (LPSTR)(label ? label : "");
     return (int)::SendMessageA(m_hWnd, TCM_INSERTITEMA, (WPARAM)index, (LPARAM)&item);
 }
 

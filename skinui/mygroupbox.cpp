@@ -52,6 +52,25 @@ HBRUSH CMyGroupBox::CtlColor(CDC*, UINT)
     return NULL;  // the parent's own colour handling applies
 }
 
+CRect CMyGroupBox::GetCaptionRect()
+{
+    CString caption;
+    GetWindowText(caption);
+    SIZE size = {0, 0};
+    if (!caption.IsEmpty()) {
+        HDC dc = ::GetDC(m_hWnd);
+        HFONT font = (HFONT)SendMessage(WM_GETFONT);
+        HGDIOBJ old = font ? ::SelectObject(dc, font) : NULL;
+        ::GetTextExtentPoint32A(dc, caption, caption.GetLength(), &size);
+        if (old)
+            ::SelectObject(dc, old);
+        ::ReleaseDC(m_hWnd, dc);
+    }
+    CRect client;
+    GetClientRect(&client);
+    return CaptionRect(client, CSize(size.cx, size.cy));
+}
+
 void CMyGroupBox::OnPaint()
 {
     CPaintDC dc(this);

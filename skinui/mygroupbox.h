@@ -21,6 +21,10 @@ public:
     // Copies the parent's pixels under the box, once; later calls do nothing.
     void CaptureParentBack();
     bool HasParentBack() const { return parentBackDC.m_hDC != NULL; }
+    // The copy (no DC before the capture); its (0, 0) is the control's top-left corner.
+    HDC GetParentBackDC() const { return parentBackDC.m_hDC; }
+    // The caption's rectangle in client coordinates, measured in the window's font.
+    CRect GetCaptionRect();
 
     // The frame of a box with this client rectangle, and the caption's rectangle for a caption size.
     static CRect FrameRect(const CRect& client);

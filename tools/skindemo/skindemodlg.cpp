@@ -6,10 +6,12 @@
 #include "resource.h"
 #include "skinui/rendermanager.h"
 #include "skinui/skincombobox.h"
+#include "skinui/skintabctrl.h"
 
 namespace {
 
 const int kStatusText = 9;  // id of the status line in the description
+const int kPageText = 10;   // id of the page line under the tab strip
 const UINT WM_RUN_CHECK = WM_APP + 1;
 
 }  // namespace
@@ -24,6 +26,8 @@ BEGIN_MESSAGE_MAP(CSkinDemoDlg, CSkinDialog)
     ON_CONTROL_RANGE(CBN_SELCHANGE, IDC_DEMO_FIRST, IDC_DEMO_LAST, &CSkinDemoDlg::OnDemoChoice)
     ON_COMMAND_RANGE(IDM_DEMO_FIRST, IDM_DEMO_LAST, &CSkinDemoDlg::OnMenuItem)
     ON_NOTIFY(NM_CLICK, IDC_DEMO_LIST, &CSkinDemoDlg::OnListClick)
+    ON_NOTIFY(TCN_SELCHANGE, IDC_DEMO_TABS, &CSkinDemoDlg::OnTabChange)
+    ON_NOTIFY(CSkinTabCtrl::kArrowNotify, IDC_DEMO_TABS, &CSkinDemoDlg::OnTabArrow)
     ON_MESSAGE(WM_RUN_CHECK, &CSkinDemoDlg::OnRunCheck)
 END_MESSAGE_MAP()
 
@@ -90,7 +94,14 @@ BOOL CSkinDemoDlg::OnInitDialog()
         CSkinButton* button = dynamic_cast<CSkinButton*>(control);
         if (button && button->GetButtonType() == CSkinButton::TypeMenu)
             button->SetPopupMenu(m_menu);
+        if (CSkinTabCtrl* tabs = dynamic_cast<CSkinTabCtrl*>(control))
+            tabs->SetCurSel(0);
     }
+    // A group box around the tab strip, as dialog templates have them. Transparent, so this dialog (which
+    // clips its children) paints its panel under the box, and the box's caption stands on that panel.
+    if (m_group.CreateEx(WS_EX_TRANSPARENT, "BUTTON", "页面切换", WS_CHILD | WS_VISIBLE | BS_GROUPBOX,
+                         CRect(20, 428, 288, 532), this, IDC_DEMO_GROUP))
+        m_group.SetFont(GetFont(), FALSE);
     SetWindowText("SkinDemo");
     CenterWindow();
     if (m_check)
@@ -142,6 +153,28 @@ void CSkinDemoDlg::OnListClick(NMHDR* header, LRESULT*)
     SetStatus(status);
 }
 
+void CSkinDemoDlg::OnTabChange(NMHDR* header, LRESULT*)
+{
+    CSkinTabCtrl* tabs = dynamic_cast<CSkinTabCtrl*>(CWnd::FromHandlePermanent(header->hwndFrom));
+    CSkinTabCtrlItem* item = tabs ? tabs->GetItemByIndex(tabs->GetCurSel()) : NULL;
+    tagString* line = FindString(kPageText);
+    if (!item || !line)
+        return;
+    line->text.Format("第 %d 页：%s", tabs->GetCurSel() + 1, (LPCSTR)item->text);
+    Invalidate(FALSE);
+}
+
+// The selected tab's drop-down arrow opens the menu under it (the arrow stays pressed while it is open).
+void CSkinDemoDlg::OnTabArrow(NMHDR* header, LRESULT*)
+{
+    CSkinTabCtrl* tabs = dynamic_cast<CSkinTabCtrl*>(CWnd::FromHandlePermanent(header->hwndFrom));
+    CRect r;
+    if (!tabs || !tabs->GetItemRectByIndex(tabs->GetCurSel(), &r))
+        return;
+    tabs->ClientToScreen(&r);
+    ::TrackPopupMenuEx(m_menu, TPM_LEFTALIGN | TPM_TOPALIGN, r.left, r.bottom, m_hWnd, NULL);
+}
+
 void CSkinDemoDlg::OnDestroy()
 {
     CRenderManager* render = CRenderManager::GetInstance();
@@ -175,6 +208,9 @@ void CSkinDemoDlg::OnDrawClient(CDC* dc, int cx, int cy)
         m_panel->DrawNinePart(dc->m_hDC, CRect(12, 48, cx - 12, 140), CRect(16, 16, 16, 16));
         m_panel->DrawNinePart(dc->m_hDC, CRect(12, 144, 296, cy - 40), CRect(16, 16, 16, 16));
     }
+    // The group box is transparent over this dialog, which has just painted under it: it draws itself again.
+    if (m_group.m_hWnd)
+        m_group.Invalidate(FALSE);
 }
 
 void CSkinDemoDlg::OnLButtonDown(UINT flags, CPoint point)

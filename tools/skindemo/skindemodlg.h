@@ -1,10 +1,11 @@
 #pragma once
-// CSkinDemoDlg: the demo window, made from res/skindemo.xml, with caption buttons and a menu made in code,
-// a nine-part panel and a gradient header drawn under the description's images and texts, and dragging from
+// CSkinDemoDlg: the demo window, made from res/skindemo.xml, with caption buttons, a menu and a group box
+// around the tab strip made in code, a nine-part panel and a gradient header drawn under the description's images and texts, and dragging from
 // any point. In check mode it resizes itself, checks the anchored layout and ends with the result.
 #include "framework/framework.h"
 #include "skinui/skinbutton.h"
 #include "skinui/skindialog.h"
+#include "skinui/mygroupbox.h"
 #include "skinui/skinlistctrl.h"
 
 class CImageEx;
@@ -31,6 +32,8 @@ protected:
     afx_msg void OnDemoChoice(UINT id);
     afx_msg void OnMenuItem(UINT id);
     afx_msg void OnListClick(NMHDR* header, LRESULT* result);
+    afx_msg void OnTabChange(NMHDR* header, LRESULT* result);
+    afx_msg void OnTabArrow(NMHDR* header, LRESULT* result);
     afx_msg LRESULT OnRunCheck(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
@@ -43,6 +46,7 @@ private:
     int m_checkResult;
     CSkinButton m_close;
     CSkinButton m_minimize;
+    CMyGroupBox m_group;
     HMENU m_menu;
     CImageEx* m_background;
     CImageEx* m_panel;
