@@ -489,6 +489,10 @@ TEST(ListCtrlExCompare, TextsBySortType)
         {"x", "y", kSortNone, 0},
         {"12abc", "3", kSortInteger, 1},
         {"-4", "3", kSortInteger, -1},
+        {"2000000000", "-2000000000", kSortInteger, 1},  // the difference does not fit 32 bits
+        {"-2000000000", "2000000000", kSortInteger, -1},
+        {"1e300", "0", kSortReal, 1},
+        {"-1e300", "0", kSortReal, -1},
         {"1.2", "1.7", kSortReal, 0},
         {"1.2", "2.7", kSortReal, -1},
         {"abc", "ABC", kSortText, 1},
@@ -638,13 +642,24 @@ TEST_F(ListCtrlExTest, DeleteKeyRemovesSelectedRowsButNotTextInTheEditor)
     L().EndEdit(FALSE);
 }
 
+int g_lastCommit = -2;
+int EndRecord(CWnd**, int, int, CString&, DWORD, CListCtrlEx*, BOOL commit)
+{
+    g_lastCommit = commit;
+    return commit;
+}
+
 TEST_F(ListCtrlExTest, DeletedRowDuringAnEditTakesNoText)
 {
     L().SetDefaultEditor(&m_edit);
+    // The row's own editor record goes with the row while its edit is open.
+    L().SetRowEditor(1, NULL, EndRecord, &m_edit);
     ASSERT_TRUE(L().EditCell(1, 1));
     m_edit.SetWindowText("孤儿");
     L().DeleteItem(1);
+    g_lastCommit = -2;
     m_edit.SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(0, g_lastCommit);  // told to discard
     EXPECT_FALSE(L().IsEditing());
     for (int r = 0; r < 3; ++r)
         EXPECT_NE("孤儿", Text(r, 1)) << r;
@@ -764,6 +779,15 @@ TEST_F(ListCtrlExTest, RowHeightOfAnOwnerDrawnList)
     CRect tall;
     drawn.GetItemRect(0, &tall, LVIR_BOUNDS);
     EXPECT_EQ(33, tall.Height());
+    // Drawn rows: the selected one in the highlight colour while the list has the focus.
+    drawn.SelectItem(1, TRUE);
+    drawn.SetFocus();
+    drawn.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    CRect second, first;
+    drawn.GetItemRect(1, &second, LVIR_BOUNDS);
+    drawn.GetItemRect(0, &first, LVIR_BOUNDS);
+    EXPECT_TRUE(Near(ClientPixel(drawn.m_hWnd, second.left + 3, second.top + 3), ::GetSysColor(COLOR_HIGHLIGHT), 4));
+    EXPECT_TRUE(Near(ClientPixel(drawn.m_hWnd, first.left + 3, first.top + 3), ::GetSysColor(COLOR_WINDOW), 4));
 }
 
 TEST(MsgHook, RegistrationsAndTheSharedHook)
