@@ -8,6 +8,7 @@
 #include "framework/clientdc.h"
 #include "framework/combobox.h"
 #include "framework/dataexchange.h"
+#include "framework/datetimectrl.h"
 #include "framework/dc.h"
 #include "framework/dialog.h"
 #include "framework/edit.h"

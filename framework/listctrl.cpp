@@ -114,3 +114,22 @@ BOOL CListCtrl::GetSubItemRect(int index, int subItem, int area, LPRECT rect) co
     rect->left = area;
     return (BOOL)::SendMessageA(m_hWnd, LVM_GETSUBITEMRECT, (WPARAM)index, (LPARAM)rect);
 }
+
+BOOL CListCtrl::SetItemData(int index, DWORD_PTR data)
+{
+    LVITEMA item = {};
+    item.mask = LVIF_PARAM;
+    item.iItem = index;
+    item.lParam = (LPARAM)data;
+    return (BOOL)::SendMessageA(m_hWnd, LVM_SETITEMA, 0, (LPARAM)&item);
+}
+
+DWORD_PTR CListCtrl::GetItemData(int index) const
+{
+    LVITEMA item = {};
+    item.mask = LVIF_PARAM;
+    item.iItem = index;
+    if (!::SendMessageA(m_hWnd, LVM_GETITEMA, 0, (LPARAM)&item))
+        return 0;
+    return (DWORD_PTR)item.lParam;
+}

@@ -49,4 +49,18 @@ public:
     BOOL GetSubItemRect(int index, int subItem, int area, LPRECT rect) const;
     int SubItemHitTest(LVHITTESTINFO* info) const { return (int)::SendMessageA(m_hWnd, LVM_SUBITEMHITTEST, 0, (LPARAM)info); }
     HWND GetHeaderWnd() const { return (HWND)::SendMessageA(m_hWnd, LVM_GETHEADER, 0, 0); }
+    BOOL Scroll(SIZE size) { return (BOOL)::SendMessageA(m_hWnd, LVM_SCROLL, (WPARAM)size.cx, (LPARAM)size.cy); }
+
+    // The item's 32-bit application value (LVITEM's lParam); 0 for a missing item.
+    BOOL SetItemData(int index, DWORD_PTR data);
+    DWORD_PTR GetItemData(int index) const;
+    BOOL DeleteColumn(int column) { return (BOOL)::SendMessageA(m_hWnd, LVM_DELETECOLUMN, (WPARAM)column, 0); }
+    // The list view compares the items' application values with compare(value1, value2, data).
+    BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR data) { return (BOOL)::SendMessageA(m_hWnd, LVM_SORTITEMS, (WPARAM)data, (LPARAM)compare); }
+    int FindItem(LVFINDINFOA* find, int start = -1) const { return (int)::SendMessageA(m_hWnd, LVM_FINDITEMA, (WPARAM)start, (LPARAM)find); }
+    COLORREF GetTextBkColor() const { return (COLORREF)::SendMessageA(m_hWnd, LVM_GETTEXTBKCOLOR, 0, 0); }
+    COLORREF GetTextColor() const { return (COLORREF)::SendMessageA(m_hWnd, LVM_GETTEXTCOLOR, 0, 0); }
+    BOOL SetTextBkColor(COLORREF colour) { return (BOOL)::SendMessageA(m_hWnd, LVM_SETTEXTBKCOLOR, 0, (LPARAM)colour); }
+    BOOL SetTextColor(COLORREF colour) { return (BOOL)::SendMessageA(m_hWnd, LVM_SETTEXTCOLOR, 0, (LPARAM)colour); }
+    BOOL RedrawItems(int first, int last) { return (BOOL)::SendMessageA(m_hWnd, LVM_REDRAWITEMS, (WPARAM)first, (LPARAM)last); }
 };
