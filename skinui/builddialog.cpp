@@ -9,6 +9,8 @@
 #include "skinui/skincombobox.h"
 #include "skinui/skinedit.h"
 #include "skinui/skinlistctrl.h"
+#include "skinui/skinrichedit.h"
+#include "skinui/skintreectrl.h"
 #include "skinui/xmlmanager.h"
 
 namespace {
@@ -63,6 +65,10 @@ ISkinControl* CBuildDialog::CreateControlFor(LPCSTR element)
         return new CMultiSkinEdit;
     if (strcmp(element, "ListCtrl") == 0)
         return new CSkinListCtrl;
+    if (strcmp(element, "RichEdit") == 0)
+        return new CSkinRichEdit;
+    if (strcmp(element, "TreeCtrl") == 0)
+        return new CSkinTreeCtrl;
     return nullptr;
 }
 
