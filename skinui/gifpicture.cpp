@@ -344,9 +344,11 @@ STDMETHODIMP CGifPicture::GetData(FORMATETC* format, STGMEDIUM* medium)
         return DV_E_FORMATETC;
     if (!m_canvas)
         return E_HANDLE;
-    HANDLE copy = ::OleDuplicateData(m_canvas, CF_BITMAP, 0);
+    // A copy of our own: OleDuplicateData does not copy a top-down DIB section's pixels faithfully.
+    HBITMAP copy = MakeCanvas(m_gif.GetWidth(), m_gif.GetHeight());
     if (!copy)
         return E_HANDLE;
+    Copy(copy, m_canvas, m_gif.GetWidth(), m_gif.GetHeight());
     medium->tymed = TYMED_GDI;
     medium->hBitmap = (HBITMAP)copy;
     medium->pUnkForRelease = NULL;

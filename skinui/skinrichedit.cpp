@@ -193,8 +193,14 @@ BOOL CSkinRichEdit::InsertText(LPCSTR text, const CHARFORMAT2A* format)
         if (run.link) {
             cf.dwMask |= CFM_LINK;
             cf.dwEffects |= CFE_LINK;
+        } else if (!(cf.dwMask & CFM_LINK)) {
+            // Text typed after a link would carry the link on: a plain run says it is none.
+            cf.dwMask |= CFM_LINK;
+            cf.dwEffects &= ~CFE_LINK;
         }
-        ::SendMessageA(m_hWnd, EM_SETCHARFORMAT, SCF_SELECTION | SCF_WORD, (LPARAM)&cf);
+        // The insertion point alone: with SCF_WORD the format would also go to the word before it, and a
+        // link run would make the plain text in front of it a link.
+        ::SendMessageA(m_hWnd, EM_SETCHARFORMAT, SCF_SELECTION, (LPARAM)&cf);
         const std::string piece(text + run.start, run.length);
         ReplaceSel(piece.c_str(), FALSE);
     }

@@ -120,8 +120,10 @@ TEST_F(RichTest, CreatedWithTheRichStyleAndSetUp)
     char cls[32] = "";
     ::GetClassNameA(m_rich.m_hWnd, cls, sizeof cls);
     EXPECT_STREQ("RichEdit20A", cls);
-    const DWORD style = 0x50211044;
-    EXPECT_EQ(style, m_rich.GetStyle() & style);
+    // The control drops WS_VSCROLL while there is nothing to scroll.
+    // (ES_NOHIDESEL shows the option set below.)
+    const DWORD style = 0x50211044 & ~WS_VSCROLL;
+    EXPECT_EQ(style, m_rich.GetStyle() & ~(WS_VSCROLL | ES_NOHIDESEL));
     EXPECT_EQ((DWORD)ENM_LINK, m_rich.GetEventMask());
     EXPECT_TRUE(m_rich.GetOptions() & ECO_NOHIDESEL);
     EXPECT_TRUE(m_rich.GetRichEditOle() != NULL);
@@ -133,8 +135,8 @@ TEST_F(RichTest, AppendTextGivesColouredRunsWithALink)
     const std::string text = "告警 http://bms.example/a?x=1 结束";
     EXPECT_TRUE(m_rich.AppendText(text.c_str(), RGB(255, 0, 0)));
     EXPECT_EQ(text, Text());
-    // Characters: 告警 (2) space (1), the link from 3, 26 characters long, then space 结束.
-    const long linkStart = 3, linkEnd = 3 + 26;
+    // Characters: 告警 (2) space (1), the link from 3, 24 characters long, then space 结束 (27 to 29).
+    const long linkStart = 3, linkEnd = 3 + 24;
     for (long pos : {0L, 2L, linkStart, linkEnd - 1, linkEnd, linkEnd + 2}) {
         SCOPED_TRACE(pos);
         CHARFORMAT2A cf = FormatAt(pos);
@@ -146,6 +148,12 @@ TEST_F(RichTest, AppendTextGivesColouredRunsWithALink)
     m_rich.AppendText("ok", RGB(0, 0, 255));
     EXPECT_EQ(RGB(255, 0, 0), FormatAt(linkEnd + 2).crTextColor);
     EXPECT_EQ(RGB(0, 0, 255), FormatAt(linkEnd + 3).crTextColor);
+    // Text that ends with a link, then plain text: the plain text is no link.
+    m_rich.ClearText();
+    m_rich.AppendText("a http://x.y", RGB(0, 0, 0));
+    m_rich.AppendText("b", RGB(0, 0, 0));
+    EXPECT_TRUE(FormatAt(11).dwEffects & CFE_LINK);
+    EXPECT_FALSE(FormatAt(12).dwEffects & CFE_LINK);
     // Background colour and links by themselves.
     m_rich.ClearText();
     m_rich.AppendText("abc", RGB(0, 0, 0), RGB(255, 255, 0));
@@ -183,9 +191,9 @@ TEST_F(RichTest, ClearText)
 TEST_F(RichTest, LeftClickOpensRealLinksOnly)
 {
     m_rich.AppendText("x http://a.cn/p y", RGB(0, 0, 0));
-    ClickLink(2, 14, WM_LBUTTONDOWN);
+    ClickLink(2, 15, WM_LBUTTONDOWN);
     EXPECT_TRUE(m_rich.m_opened.empty());
-    ClickLink(2, 14, WM_LBUTTONUP);
+    ClickLink(2, 15, WM_LBUTTONUP);
     ASSERT_EQ(1u, m_rich.m_opened.size());
     EXPECT_EQ("http://a.cn/p", m_rich.m_opened[0]);
     CHARRANGE sel;

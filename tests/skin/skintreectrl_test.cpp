@@ -56,10 +56,10 @@ public:
     std::vector<UINT> m_codes;
 
 protected:
-    BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override
     {
         m_codes.push_back(((NMHDR*)lParam)->code);
-        *result = 0;
+        CWnd::OnNotify(wParam, lParam, result);  // offers it to the tree first (reflection)
         return TRUE;
     }
 };
@@ -71,6 +71,8 @@ protected:
         ASSERT_TRUE(m_parent.CreateEx(WS_EX_TOPMOST, NULL, "tree test", WS_POPUP | WS_VISIBLE, kLeft, kTop, 260, 200, NULL, NULL));
         ASSERT_TRUE(m_tree.Create(&m_parent));
         m_tree.MoveWindow(0, 0, 240, 180);
+        // Lines at the root indent every item, leaving room for buttons and icons left of the texts.
+        m_tree.ModifyStyle(0, TVS_LINESATROOT);
         m_tree.CWnd::SetFont(CFont::FromHandle(CRenderManager::GetInstance()->GetDefaultFont()));
         m_root = m_tree.InsertItem("电池包");
         m_child = m_tree.InsertItem("单体", m_root);
@@ -127,7 +129,8 @@ protected:
 
 TEST_F(TreeTest, CreatedWithTheTreeStyleAndDefaults)
 {
-    EXPECT_EQ(0x50910002u, m_tree.GetStyle() & 0xFFFF0FFF);
+    // The tree drops WS_HSCROLL while nothing needs scrolling.
+    EXPECT_EQ(0x50910002u & ~WS_HSCROLL, m_tree.GetStyle() & ~(WS_HSCROLL | TVS_LINESATROOT));
     EXPECT_EQ(0, m_tree.GetDlgCtrlID());
     EXPECT_EQ(&m_tree, m_tree.GetOwnerWindow());
     EXPECT_TRUE(m_tree.IsKindOf(RUNTIME_CLASS(CSkinTreeCtrl)));
@@ -296,9 +299,10 @@ TEST_F(TreeTest, NativeBehaviourAndNotifications)
     EXPECT_EQ(m_root, m_tree.GetSelectedItem());
     // A click on an item's row selects it.
     CRect r = TextRect(m_leaf);
-    m_tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 2, r.top + 2));
-    m_tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(r.left + 2, r.top + 2));
-    PumpPending();
+    // (Posted: the tree waits in its own loop for the button to come up.)
+    m_tree.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 2, r.top + 2));
+    m_tree.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(r.left + 2, r.top + 2));
+    PumpUntil([&] { return m_tree.GetSelectedItem() == m_leaf; }, 2000);
     EXPECT_EQ(m_leaf, m_tree.GetSelectedItem());
 }
 
