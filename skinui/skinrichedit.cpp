@@ -67,6 +67,8 @@ BOOL CSkinRichEdit::Create(CWnd* parent)
 {
     if (!CRichEditCtrl::Create(kRichStyle, CRect(0, 0, 0, 0), parent, 0))
         return FALSE;
+    // The kit's font, as the other skinned controls have: the control's own default lacks Chinese.
+    ::SendMessageA(m_hWnd, WM_SETFONT, (WPARAM)m_font, FALSE);
     m_ownerWindow = this;
     return TRUE;
 }

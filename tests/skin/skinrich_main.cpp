@@ -16,13 +16,14 @@
 
 namespace {
 
+// UTF-8, as descriptions are.
 const char kDescription[] =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<Window size=\"560,330\" bkcolor=\"#F3E9DF\">\n"
-    "  <String text=\"树与富文本\" color=\"#603010\" pos=\"0,0,12,6,300,28\" id=\"1\"/>\n"
-    "  <TreeCtrl id=\"500\" pos=\"0,0,12,34,200,318\"/>\n"
-    "  <RichEdit id=\"501\" pos=\"0,0,212,34,548,318\" bkcolor=\"#FFFFFF\"/>\n"
-    "</Window>\n";
+    u8"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    u8"<Window size=\"560,330\" bkcolor=\"#F3E9DF\">\n"
+    u8"  <String text=\"树与富文本\" color=\"#603010\" pos=\"0,0,12,6,300,28\" id=\"1\"/>\n"
+    u8"  <TreeCtrl id=\"500\" pos=\"0,0,12,34,200,318\"/>\n"
+    u8"  <RichEdit id=\"501\" pos=\"0,0,212,34,548,318\" bkcolor=\"#FFFFFF\"/>\n"
+    u8"</Window>\n";
 
 class CShowDlg : public CSkinDialog {
 public:
@@ -37,14 +38,19 @@ public:
             if (CSkinRichEdit* rich = dynamic_cast<CSkinRichEdit*>(control))
                 FillRich(*rich);
         }
-        return TRUE;
+        for (ISkinControl* control : GetControls()) {
+            if (CSkinTreeCtrl* tree = dynamic_cast<CSkinTreeCtrl*>(control))
+                tree->SetFocus();
+        }
+        return FALSE;  // the focus is set
     }
 
 private:
     static void FillTree(CSkinTreeCtrl& tree)
     {
         tree.CWnd::SetFont(CFont::FromHandle(CRenderManager::GetInstance()->GetDefaultFont()));
-        tree.ModifyStyle(0, TVS_HASBUTTONS | TVS_SHOWSELALWAYS);
+        tree.ModifyStyle(0, TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
+        tree.SetSelectedTextColor(RGB(16, 48, 96));
         tree.SetExpandImage("res\\Tree\\tree_expand.png");
         const RECT insets = {3, 3, 3, 3};
         tree.SetHoverImage("res\\Tree\\tree_hover.png", &insets);
@@ -73,11 +79,12 @@ private:
         rich.AppendText("说明见 http://example.com/bms?id=7 。\r\n", RGB(0, 90, 160));
         rich.AppendText("图片：", RGB(0, 0, 0));
         CImage picture;
-        if (SUCCEEDED(picture.Load((skintest::ProgramDir() + "\\res\\Demo\\battery.png").c_str())))
+        if (SUCCEEDED(picture.Load((skintest::ProgramDir() + "\\res\\Demo\\picture.png").c_str())))
             rich.InsertBitmap((HBITMAP)picture);
         rich.AppendText("  动画：", RGB(0, 0, 0));
         rich.InsertGif((skintest::ProgramDir() + "\\fixtures\\two.gif").c_str());
         rich.AppendText("\r\n", RGB(0, 0, 0));
+        rich.SetSel(-1, -1);
     }
 };
 
