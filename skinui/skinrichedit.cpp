@@ -335,6 +335,9 @@ BOOL CSkinRichEdit::InsertGif(LPCSTR path)
         if (SUCCEEDED(loaded) && SUCCEEDED(unknown->QueryInterface(IID_IOleObject, (void**)&object)) && object) {
             IOleClientSite* site = NULL;
             m_richEditOle->GetClientSite(&site);
+            // The object learns its site (and through it the window to repaint for its next frame).
+            if (site)
+                object->SetClientSite(site);
             REOBJECT reobject;
             memset(&reobject, 0, sizeof reobject);
             reobject.cbStruct = sizeof(REOBJECT);

@@ -351,6 +351,17 @@ TEST_F(RichTest, AnimatedGifThroughOurPictureClass)
     EXPECT_TRUE(IsEqualCLSID(CLSID_GifPicture, re.clsid) || IsEqualCLSID(CLSID_NULL, re.clsid));
     EXPECT_EQ((DWORD)REO_BELOWBASELINE, re.dwFlags & REO_BELOWBASELINE);
     ASSERT_TRUE(re.poleobj);
+    // The object knows its site, whose window is the control it repaints for each frame.
+    IOleClientSite* site = NULL;
+    re.poleobj->GetClientSite(&site);
+    ASSERT_TRUE(site);
+    IOleWindow* window = NULL;
+    ASSERT_EQ(S_OK, site->QueryInterface(IID_IOleWindow, (void**)&window));
+    HWND hWnd = NULL;
+    window->GetWindow(&hWnd);
+    EXPECT_EQ(m_rich.m_hWnd, hWnd);
+    window->Release();
+    site->Release();
     IDataObject* data = NULL;
     ASSERT_EQ(S_OK, re.poleobj->QueryInterface(IID_IDataObject, (void**)&data));
     // The picture shows frame 0 (red) and then, after the frame's delay, frame 1 (blue).
@@ -370,6 +381,15 @@ TEST_F(RichTest, AnimatedGifThroughOurPictureClass)
     EXPECT_TRUE(Near(RGB(255, 0, 0), centre())) << Hex(centre());
     EXPECT_TRUE(PumpUntil([&] { return Near(RGB(0, 0, 255), centre()); }, 3000));
     EXPECT_TRUE(PumpUntil([&] { return Near(RGB(255, 0, 0), centre()); }, 3000));
+    // On the screen, too, the picture changes.
+    m_rich.UpdateWindow();
+    POINT red = {-1, -1};
+    for (int y = 0; y < 40 && red.x < 0; ++y)
+        for (int x = 0; x < 200 && red.x < 0; ++x)
+            if (Near(RGB(255, 0, 0), ClientPixel(m_rich.m_hWnd, x, y), 8))
+                red = {x + 2, y + 2};
+    ASSERT_GE(red.x, 0);
+    EXPECT_TRUE(PumpUntil([&] { return Near(RGB(0, 0, 255), ClientPixel(m_rich.m_hWnd, red.x, red.y), 8); }, 3000));
     data->Release();
     re.poleobj->Release();
     if (re.polesite)
