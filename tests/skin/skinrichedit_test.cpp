@@ -453,6 +453,38 @@ TEST_F(RichTest, RtfFilesRoundTrip)
     EXPECT_EQ(before, Text());
 }
 
+// Cancels the first visible dialog box of this thread (the save dialog) from a timer of its modal loop.
+BOOL CALLBACK CancelDialog(HWND hWnd, LPARAM found)
+{
+    char cls[16] = "";
+    ::GetClassNameA(hWnd, cls, sizeof cls);
+    if (lstrcmpA(cls, "#32770") == 0 && ::IsWindowVisible(hWnd)) {
+        ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        *(bool*)found = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool g_cancelled = false;
+
+void CALLBACK CancelTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!g_cancelled)
+        ::EnumThreadWindows(::GetCurrentThreadId(), CancelDialog, (LPARAM)&g_cancelled);
+}
+
+TEST_F(RichTest, SaveWithoutPathCancelledWritesNothing)
+{
+    m_rich.AppendText("abc", RGB(0, 0, 0));
+    g_cancelled = false;
+    const UINT_PTR timer = ::SetTimer(NULL, 0, 100, CancelTimer);
+    EXPECT_TRUE(m_rich.SaveRtf(""));
+    ::KillTimer(NULL, timer);
+    EXPECT_TRUE(g_cancelled);
+    EXPECT_EQ("abc", Text());
+}
+
 TEST(RichBuilder, DescriptionMakesTreeAndRichEdit)
 {
     TempFile description("rich", ".xml",
