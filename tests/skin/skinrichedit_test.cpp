@@ -11,6 +11,7 @@
 #include "skinui/dataobject.h"
 #include "skinui/gifpicture.h"
 #include "skinui/skinrichedit.h"
+#include "skinui/skinscrollbar.h"
 #include "skinui/skintreectrl.h"
 #include "skintest.h"
 #include "skinrichtestres.h"
@@ -489,7 +490,7 @@ TEST(RichBuilder, DescriptionMakesTreeAndRichEdit)
 {
     TempFile description("rich", ".xml",
                          "<Window size=\"300,200\">"
-                         "<RichEdit id=\"501\" bkcolor=\"#00FF00\" pos=\"0,0,1,2,3,4\"/>"
+                         "<RichEdit id=\"501\" bkcolor=\"#00FF00\" pos=\"0,0,1,2,3,4\" scrollimage=\"res\\ScrollBar\\scrollbar.png\"/>"
                          "<TreeCtrl id=\"502\" text=\"tree\"/>"
                          "<RichEditCtrl id=\"503\"/>"
                          "</Window>");
@@ -507,6 +508,8 @@ TEST(RichBuilder, DescriptionMakesTreeAndRichEdit)
     EXPECT_EQ(parent.m_hWnd, ::GetParent(rich->m_hWnd));
     // "bkcolor" is the control's background: what the rich edit paints.
     EXPECT_EQ(RGB(0, 255, 0), (COLORREF)rich->SendMessage(EM_SETBKGNDCOLOR, FALSE, RGB(0, 255, 0)));
+    EXPECT_TRUE(SkinScrollBar_IsInstalled(rich->m_hWnd));
+    EXPECT_FALSE(SkinScrollBar_IsInstalled(tree->m_hWnd));
     parent.DestroyWindow();
 }
 
