@@ -10,6 +10,8 @@
 #include "skinui/skinedit.h"
 #include "skinui/skinlistctrl.h"
 #include "skinui/skintabctrl.h"
+#include "skinui/skinrichedit.h"
+#include "skinui/skintreectrl.h"
 #include "skinui/xmlmanager.h"
 
 namespace {
@@ -66,6 +68,10 @@ ISkinControl* CBuildDialog::CreateControlFor(LPCSTR element)
         return new CSkinListCtrl;
     if (strcmp(element, "TabCtrl") == 0)
         return new CSkinTabCtrl;
+    if (strcmp(element, "RichEdit") == 0)
+        return new CSkinRichEdit;
+    if (strcmp(element, "TreeCtrl") == 0)
+        return new CSkinTreeCtrl;
     return nullptr;
 }
 

@@ -16,7 +16,8 @@
 // applies its own alpha and rotation before it draws, while gray stays a property of the picture. Texts and
 // images with an id that is already taken are dropped (two without "id" keep only the first).
 // Control elements: "Button" (skinbutton.h), "ComBox" (skincombobox.h), "Edit" (skinedit.h), "MulitiEdit"
-// (multiskinedit.h), "ListCtrl" (skinlistctrl.h), "TabCtrl" (skintabctrl.h); other names are skipped
+// (multiskinedit.h), "ListCtrl" (skinlistctrl.h), "TabCtrl" (skintabctrl.h), "RichEdit" (skinrichedit.h),
+// "TreeCtrl" (skintreectrl.h); other names are skipped
 // (OnUnknownElement declines).
 // Element and attribute names are exact and case-sensitive.
 // Booleans are true only for "true"; integer lists and colours are read as in iskincontrol.h.
