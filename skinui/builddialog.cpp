@@ -9,6 +9,9 @@
 #include "skinui/skincombobox.h"
 #include "skinui/skinedit.h"
 #include "skinui/skinlistctrl.h"
+#include "skinui/skinlistbox.h"
+#include "skinui/skinprogressctrl.h"
+#include "skinui/skinsliderctrl.h"
 #include "skinui/xmlmanager.h"
 
 namespace {
@@ -63,6 +66,12 @@ ISkinControl* CBuildDialog::CreateControlFor(LPCSTR element)
         return new CMultiSkinEdit;
     if (strcmp(element, "ListCtrl") == 0)
         return new CSkinListCtrl;
+    if (strcmp(element, "ListBox") == 0)
+        return new CSkinListBox;
+    if (strcmp(element, "Progress") == 0)
+        return new CSkinProgressCtrl;
+    if (strcmp(element, "Slider") == 0)
+        return new CSkinSliderCtrl;
     return nullptr;
 }
 
