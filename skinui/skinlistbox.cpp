@@ -56,7 +56,12 @@ CSkinListBox::CSkinListBox()
 {
 }
 
-CSkinListBox::~CSkinListBox() {}
+CSkinListBox::~CSkinListBox()
+{
+    // The window goes while the whole object is still there, so WM_DESTROY gives the pictures back.
+    if (m_hWnd)
+        DestroyWindow();
+}
 
 BOOL CSkinListBox::Create(CWnd* parent)
 {
@@ -197,7 +202,10 @@ void CSkinListBox::OnMouseMove(UINT flags, CPoint point)
 void CSkinListBox::OnRButtonUp(UINT flags, CPoint point)
 {
     const bool single = IsSingleSel();
-    CListBox::SetSel(-1, FALSE);
+    // Deselecting all is for lists of several selections: some list boxes take it as clearing the one
+    // selection of a single-selection list, which a click below the items must keep.
+    if (!single)
+        CListBox::SetSel(-1, FALSE);
     const int index = ItemAt(point);
     if (index >= 0) {
         if (single)

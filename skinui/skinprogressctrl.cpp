@@ -38,7 +38,12 @@ CSkinProgressCtrl::CSkinProgressCtrl()
 {
 }
 
-CSkinProgressCtrl::~CSkinProgressCtrl() {}
+CSkinProgressCtrl::~CSkinProgressCtrl()
+{
+    // The window goes while the whole object is still there, so WM_DESTROY gives the pictures back.
+    if (m_hWnd)
+        DestroyWindow();
+}
 
 BOOL CSkinProgressCtrl::Create(CWnd* parent)
 {

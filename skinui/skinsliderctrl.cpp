@@ -45,7 +45,12 @@ CSkinSliderCtrl::CSkinSliderCtrl()
 {
 }
 
-CSkinSliderCtrl::~CSkinSliderCtrl() {}
+CSkinSliderCtrl::~CSkinSliderCtrl()
+{
+    // The window goes while the whole object is still there, so WM_DESTROY gives the pictures back.
+    if (m_hWnd)
+        DestroyWindow();
+}
 
 BOOL CSkinSliderCtrl::Create(CWnd* parent)
 {
