@@ -12,6 +12,9 @@
 #include "skinui/skintabctrl.h"
 #include "skinui/skinrichedit.h"
 #include "skinui/skintreectrl.h"
+#include "skinui/skinlistbox.h"
+#include "skinui/skinprogressctrl.h"
+#include "skinui/skinsliderctrl.h"
 #include "skinui/xmlmanager.h"
 
 namespace {
@@ -72,6 +75,12 @@ ISkinControl* CBuildDialog::CreateControlFor(LPCSTR element)
         return new CSkinRichEdit;
     if (strcmp(element, "TreeCtrl") == 0)
         return new CSkinTreeCtrl;
+    if (strcmp(element, "ListBox") == 0)
+        return new CSkinListBox;
+    if (strcmp(element, "Progress") == 0)
+        return new CSkinProgressCtrl;
+    if (strcmp(element, "Slider") == 0)
+        return new CSkinSliderCtrl;
     return nullptr;
 }
 

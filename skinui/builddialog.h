@@ -17,8 +17,8 @@
 // images with an id that is already taken are dropped (two without "id" keep only the first).
 // Control elements: "Button" (skinbutton.h), "ComBox" (skincombobox.h), "Edit" (skinedit.h), "MulitiEdit"
 // (multiskinedit.h), "ListCtrl" (skinlistctrl.h), "TabCtrl" (skintabctrl.h), "RichEdit" (skinrichedit.h),
-// "TreeCtrl" (skintreectrl.h); other names are skipped
-// (OnUnknownElement declines).
+// "TreeCtrl" (skintreectrl.h), "ListBox" (skinlistbox.h), "Progress" (skinprogressctrl.h) and "Slider"
+// (skinsliderctrl.h); other names are skipped (OnUnknownElement declines).
 // Element and attribute names are exact and case-sensitive.
 // Booleans are true only for "true"; integer lists and colours are read as in iskincontrol.h.
 #include <vector>
