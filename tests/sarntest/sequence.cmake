@@ -7,3 +7,11 @@ pelloran_add_gtest(sarntest_sequence_tests
 if(NOT PELLORAN_WINDOWS)
   target_compile_options(sarntest_sequence_tests PRIVATE -finput-charset=UTF-8 -fexec-charset=GBK)
 endif()
+# The real program under Wine, started by a test process that makes the shared table and plays the fixture.
+if(PELLORAN_WINDOWS)
+  pelloran_add_gtest(sarntest_program_tests
+    SOURCES fakefixture.cpp program_test.cpp sarntable.cpp ${CMAKE_SOURCE_DIR}/tests/engine/testutil.cpp
+    LIBS sarntest_core testsupport)
+  target_compile_definitions(sarntest_program_tests PRIVATE SARNTEST_EXE="$<TARGET_FILE:SarnTest>")
+  add_dependencies(sarntest_program_tests SarnTest)
+endif()
