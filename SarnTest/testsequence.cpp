@@ -478,8 +478,10 @@ void CTestSequence::FailPath()
     StartFailBlink();
     MakeResultName(m_passName, ReportPath, REPORT_FAIL_SUFFIX);
     CloseReportFile(&ReportFile);
-    if (m_passName[0])
-        RenameReport(m_uploadRan && m_passName1[0] ? m_passName1 : ReportPath, m_passName);
+    // From the pass name when the report-upload item gave it one, else (or when that rename had failed)
+    // from the provisional name.
+    if (m_passName[0] && !(m_uploadRan && m_passName1[0] && RenameReport(m_passName1, m_passName)))
+        RenameReport(ReportPath, m_passName);
 }
 
 }  // namespace
