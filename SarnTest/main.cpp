@@ -1,6 +1,10 @@
+// SarnTest: the end-of-line test of battery-management boards, started from a batch file with
+// <channel configuration file> <shared table name> <mode>. The test plan was read before main.
 #include <cstdio>
 
 #include "pelloran/buildinfo.h"
+#include "testplan.h"
+#include "testsequence.h"
 
 int main(int argc, char** argv)
 {
@@ -10,5 +14,5 @@ int main(int argc, char** argv)
         printf("usage: SarnTest <channel configuration file> <shared table name> <mode>\n");
         return 2;
     }
-    return 0;
+    return RunSarnTest(argc, argv, g_TestPlanIni);
 }

@@ -312,3 +312,10 @@ bool MakeResultName(char* out, const char* reportPath, const char* suffix)
     memcpy(out + length - 4, Text(suffix), extra + 1);
     return true;
 }
+
+bool RenameReport(const char* from, const char* to)
+{
+    if (!from || !to || !from[0] || !to[0] || FileExists(to))
+        return false;
+    return rename(SystemPath(from).c_str(), SystemPath(to).c_str()) == 0;
+}

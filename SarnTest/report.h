@@ -65,5 +65,9 @@ int FormatLine(char* buffer, const char* format, ...)
 // path is not a report path or the result would not fit 255 characters.
 bool MakeResultName(char* out, const char* reportPath, const char* suffix);
 
+// Renames a report to its result name (Windows path texts); never replaces an existing file. True on
+// success.
+bool RenameReport(const char* from, const char* to);
+
 // Replaces the clock of the report names and folders (tests); null restores time().
 void SetReportClock(time_t (*clock)());

@@ -45,4 +45,46 @@ int RunSelf(const std::string& args)
 #endif
 }
 
+int RunProgram(const std::string& commandLine, const std::string& workDir, const std::string& inputFile,
+               const std::string& outputFile, unsigned timeoutMs)
+{
+#ifdef _WIN32
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE in = CreateFileA(inputFile.c_str(), GENERIC_READ, FILE_SHARE_READ, &sa, OPEN_EXISTING, 0, nullptr);
+    HANDLE out = CreateFileA(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+    int result = -1;
+    if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE) {
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = in;
+        si.hStdOutput = out;
+        si.hStdError = out;
+        PROCESS_INFORMATION pi{};
+        std::vector<char> line(commandLine.begin(), commandLine.end());
+        line.push_back(0);
+        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, workDir.c_str(), &si, &pi)) {
+            DWORD code = (DWORD)-1;
+            if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0)
+                GetExitCodeProcess(pi.hProcess, &code);
+            else
+                TerminateProcess(pi.hProcess, (UINT)-1);
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
+            result = (int)code;
+        }
+    }
+    if (in != INVALID_HANDLE_VALUE)
+        CloseHandle(in);
+    if (out != INVALID_HANDLE_VALUE)
+        CloseHandle(out);
+    return result;
+#else
+    std::string cmd = "cd '" + workDir + "' && timeout " + std::to_string((timeoutMs + 999) / 1000) + " " +
+                      commandLine + " <'" + inputFile + "' >'" + outputFile + "' 2>&1";
+    int rc = system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+#endif
+}
+
 }  // namespace testsupport

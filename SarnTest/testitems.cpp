@@ -1,0 +1,32 @@
+#include "testitems.h"
+
+#include "testsequence.h"
+
+// Evaluation order within one position. Runners join here as their items are built, e.g.
+// {ITEM_WAKEUP, RunWakeupTest}.
+const TestItemEntry kTestItemTable[] = {
+    {ITEM_DEVICE_INFO, nullptr},          // RunDeviceInfoTest
+    {ITEM_AFE_CURRENT, nullptr},          // RunAfeCurrentTest
+    {ITEM_CONFIG_PARAM, nullptr},         // RunConfigParamTest
+    {ITEM_WAKEUP, nullptr},               // RunWakeupTest
+    {ITEM_EEPROM, nullptr},               // RunEepromTest
+    {ITEM_RTC, nullptr},                  // RunRtcTest
+    {ITEM_SPI, nullptr},                  // RunSpiTest
+    {ITEM_HVIL, nullptr},                 // RunHvilTest
+    {ITEM_IO, nullptr},                   // RunIoTest
+    {ITEM_CAN, nullptr},                  // RunCanTest
+    {ITEM_EXTERNAL_COMM, nullptr},        // RunExternalCommTest
+    {ITEM_POWER, nullptr},                // RunPowerConsumptionTest
+    {ITEM_INSULATION, nullptr},           // RunInsulationTest
+    {ITEM_HIGH_VOLTAGE, nullptr},         // RunHighVoltageTest
+    {ITEM_VOLTAGE_CALIBRATION, nullptr},  // RunVoltageCalibration
+    {ITEM_BALANCING, nullptr},            // RunBalancingTest
+    {ITEM_TEMPERATURE, nullptr},          // RunTemperatureTest
+    {ITEM_SPI_CLEAR, nullptr},            // RunSpiClearTest
+    {ITEM_SOC_SETTING, nullptr},          // RunSocSetting
+    {ITEM_REPORT_UPLOAD, RunReportUploadItem},
+};
+
+const size_t kTestItemTableSize = sizeof kTestItemTable / sizeof kTestItemTable[0];
+
+const CalibrationRunner kDynamicTemperatureCalibration = nullptr;  // RunDynamicTemperatureCalibration
