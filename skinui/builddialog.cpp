@@ -9,6 +9,7 @@
 #include "skinui/skincombobox.h"
 #include "skinui/skinedit.h"
 #include "skinui/skinlistctrl.h"
+#include "skinui/skintoolbar.h"
 #include "skinui/xmlmanager.h"
 
 namespace {
@@ -63,6 +64,8 @@ ISkinControl* CBuildDialog::CreateControlFor(LPCSTR element)
         return new CMultiSkinEdit;
     if (strcmp(element, "ListCtrl") == 0)
         return new CSkinListCtrl;
+    if (strcmp(element, "ToolBar") == 0)
+        return new CSkinToolBar;
     return nullptr;
 }
 
