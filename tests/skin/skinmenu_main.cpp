@@ -86,10 +86,10 @@ protected:
         m_menu.AppendMenu(kOpen, "打开配置(&O)", "res\\ToolBar\\tb_open.png", NULL, MF_STRING);
         m_menu.AppendMenu(kSave, "保存记录", "res\\ToolBar\\tb_save.png", NULL, MF_STRING);
         m_menu.AppendMenu(kChart, "实时曲线", NULL, NULL, MF_STRING | MF_CHECKED);
-        m_menu.AppendMenu(kRecord, "数据记录 (禁用)", NULL, NULL, MF_STRING | MF_GRAYED);
         m_menu.AppendSeparator();
         m_menu.AppendMenu((UINT_PTR)m_sub.m_hMenu, "导出", NULL, NULL, MF_POPUP);
         m_menu.AppendSeparator();
+        m_menu.AppendMenu(kRecord, "数据记录 (禁用)", NULL, NULL, MF_STRING | MF_GRAYED);
         m_menu.AppendMenu(kExit, "退出", NULL, NULL, MF_STRING);
         // The menu opens once the dialog is up on the screen (a window shown later would cover it).
         ::SetTimer(m_hWnd, kShowMenu, 700, NULL);
@@ -111,17 +111,14 @@ protected:
         if (message == WM_TIMER && wParam == kShowMenu) {
             ::KillTimer(m_hWnd, kShowMenu);
             // The bar's first item under the mouse, the menu open below the split button with the export
-            // sub-menu open (up from the end: exit, then export; right opens it).
+            // sub-menu open (down to it, right opens it).
             ::SendMessageA(m_bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(20, 15));
             RECT item;
             m_bar.GetItemRectByIndex(5, &item);
             POINT at = {item.left, item.bottom};
             ::ClientToScreen(m_bar.m_hWnd, &at);
-            if (m_seconds > 0)
-                ::SetTimer(NULL, 0, (UINT)m_seconds * 1000, CloseMenu);
-            ::PostMessageA(m_hWnd, WM_KEYDOWN, VK_UP, 0);
-            ::PostMessageA(m_hWnd, WM_KEYDOWN, VK_UP, 0);
-            ::PostMessageA(m_hWnd, WM_KEYDOWN, VK_RIGHT, 0);
+            s_closeTicks = m_seconds > 0 ? m_seconds * 5 : -1;
+            ::SetTimer(NULL, 0, 200, PressKeys);
             m_menu.TrackPopupMenu(at.x, at.y, this);
             if (m_seconds > 0)
                 ::PostQuitMessage(0);
@@ -133,17 +130,39 @@ protected:
         }
         return CSkinDialog::WindowProc(message, wParam, lParam);
     }
-    static void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD)
+    static BOOL CALLBACK FindMenu(HWND hWnd, LPARAM found)
     {
-        ::KillTimer(NULL, id);
-        ::EndMenu();
+        char name[16] = "";
+        ::GetClassNameA(hWnd, name, sizeof name);
+        if (lstrcmpA(name, "#32768") != 0 || !::IsWindowVisible(hWnd))
+            return TRUE;
+        *(HWND*)found = hWnd;
+        return FALSE;
     }
+    // Keys for the open menu, one per tick (200 ms); with --seconds the menu closes when the time is up.
+    static void CALLBACK PressKeys(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        static const UINT keys[] = {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT};
+        static int next = 0;
+        if (s_closeTicks >= 0 && --s_closeTicks < 0) {
+            ::KillTimer(NULL, id);
+            ::EndMenu();
+            return;
+        }
+        HWND menu = NULL;
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindMenu, (LPARAM)&menu);
+        if (menu && next < 5)
+            ::PostMessageA(menu, WM_KEYDOWN, keys[next++], 0);
+    }
+    static int s_closeTicks;
 
 private:
     CSkinToolBar m_bar;
     CSkinMenu m_menu;
     CSkinMenu m_sub;
 };
+
+int CShowDialog::s_closeTicks = -1;
 
 int Show(int seconds)
 {
