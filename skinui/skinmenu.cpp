@@ -170,7 +170,9 @@ BOOL CSkinMenu::AppendSeparator()
     CSkinMenuItem* record = NewItem(CSkinMenuItem::TypeSeparator);
     if (!record)
         return FALSE;
-    return ::AppendMenuA(m_hMenu, MF_OWNERDRAW, 0, (LPCSTR)record);
+    // A separator for the system too, so that it can be neither highlighted nor chosen (which would send
+    // command 0 to the owner).
+    return ::AppendMenuA(m_hMenu, MF_SEPARATOR | MF_OWNERDRAW, 0, (LPCSTR)record);
 }
 
 BOOL CSkinMenu::InsertMenu(UINT_PTR id, LPCSTR text, UINT position, LPCSTR normalIcon, LPCSTR hotIcon, UINT flags)
@@ -188,7 +190,7 @@ BOOL CSkinMenu::InsertSeparator(UINT position)
     CSkinMenuItem* record = NewItem(CSkinMenuItem::TypeSeparator);
     if (!record)
         return FALSE;
-    return ::InsertMenuA(m_hMenu, position, MF_BYPOSITION | MF_OWNERDRAW, 0, (LPCSTR)record);
+    return ::InsertMenuA(m_hMenu, position, MF_BYPOSITION | MF_SEPARATOR | MF_OWNERDRAW, 0, (LPCSTR)record);
 }
 
 BOOL CSkinMenu::RemoveMenu(UINT position, UINT flags)

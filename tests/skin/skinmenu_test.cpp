@@ -124,6 +124,8 @@ TEST_F(SkinMenuTest, ItemsAreOwnerDrawnWithRecordsAndSeparatorsHaveTheirOwnCall)
     }
     EXPECT_EQ(((CSkinMenuItem*)ItemData(menu.m_hMenu, 0))->m_type, (UINT)CSkinMenuItem::TypeString);
     EXPECT_EQ(((CSkinMenuItem*)ItemData(menu.m_hMenu, 1))->m_type, (UINT)CSkinMenuItem::TypeSeparator);
+    // The system knows it for a separator: it can be neither highlighted nor chosen.
+    EXPECT_TRUE(ItemType(menu.m_hMenu, 1) & MFT_SEPARATOR);
     EXPECT_EQ(::GetMenuItemID(menu.m_hMenu, 2), 13u);
     EXPECT_EQ(menu.GetSeparatorCount(), 1);
 }
@@ -459,6 +461,24 @@ TEST_F(SkinMenuTest, APopupLosesItsBorderAndItsCommandsReachTheOwner)
         EXPECT_EQ(g_seen.frame, kFrame);
         EXPECT_EQ(g_seen.inside, kWhite);
     }
+}
+
+TEST_F(SkinMenuTest, KeysPassOverSeparatorsWhichSendNoCommand)
+{
+    CSkinMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(401, "a", NULL, NULL, MF_STRING);
+    menu.AppendSeparator();
+    menu.AppendMenu(402, "b", NULL, NULL, MF_STRING);
+    menu.InsertSeparator(1);
+    g_seen = Seen();
+    g_seen.keys = {VK_DOWN, VK_DOWN, VK_RETURN};
+    g_seen.menu = menu.m_hMenu;
+    const UINT_PTR timer = ::SetTimer(NULL, 0, 50, WatchMenu);
+    EXPECT_TRUE(menu.TrackPopupMenu(kLeft + 20, kTop + 110, &m_owner));
+    ::KillTimer(NULL, timer);
+    PumpPending();
+    EXPECT_EQ(m_owner.m_commands, std::vector<UINT>{402});
 }
 
 }  // namespace
