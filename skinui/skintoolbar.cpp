@@ -69,8 +69,12 @@ CSkinToolBar::CSkinToolBar()
 
 CSkinToolBar::~CSkinToolBar()
 {
+    // The window goes while the whole object is still there, so that its own WM_DESTROY handling runs.
+    if (m_hWnd)
+        DestroyWindow();
     for (CSkinToolBarItem* item : m_items)
         delete item;
+    m_items.clear();
     CRenderManager::GetInstance()->ReleaseImage(m_backImage);
 }
 

@@ -363,6 +363,21 @@ TEST_F(SkinToolBarTest, PicturesAndItemsAreGivenBackWhenTheWindowIsDestroyed)
     render->ReleaseImage(bar);
 }
 
+TEST_F(SkinToolBarTest, ABarDeletedWithItsWindowGivesItsPicturesBack)
+{
+    CRenderManager* render = CRenderManager::GetInstance();
+    CImageEx* icon = render->GetImage(P().icon.c_str());
+    CSkinToolBar* bar = new CSkinToolBar;
+    ASSERT_TRUE(bar->Create(0, CRect(0, 0, 100, 30), &m_parent, 78));
+    bar->SetItemIconImage(bar->AddItem(1, 0), P().icon.c_str());
+    EXPECT_EQ(render->GetRefCount(icon), 2);
+    HWND window = bar->m_hWnd;
+    delete bar;
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(render->GetRefCount(icon), 1);
+    render->ReleaseImage(icon);
+}
+
 TEST(SkinToolBarDescription, TheToolBarElementMakesAnEmptyBar)
 {
     TempFile file("toolbar", ".xml",
