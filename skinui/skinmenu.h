@@ -35,6 +35,7 @@ public:
     // A text item (icons may be null paths). MF_SEPARATOR is refused: use AppendSeparator. For MF_POPUP the
     // id is the sub-menu's handle, and the item shows the arrow picture. FALSE when the native menu refused.
     BOOL AppendMenu(UINT_PTR id, LPCSTR text, LPCSTR normalIcon, LPCSTR hotIcon, UINT flags);
+    // Separators are owner-drawn separators to the system as well: never highlighted, never chosen.
     BOOL AppendSeparator();
     // As AppendMenu, inserted before `position` (a command id, or an index with MF_BYPOSITION in flags).
     BOOL InsertMenu(UINT_PTR id, LPCSTR text, UINT position, LPCSTR normalIcon, LPCSTR hotIcon, UINT flags);
