@@ -17,6 +17,7 @@
 #include "framework/headerctrl.h"
 #include "framework/listbox.h"
 #include "framework/listctrl.h"
+#include "framework/menu.h"
 #include "framework/msgmap.h"
 #include "framework/object.h"
 #include "framework/paintdc.h"

@@ -4,6 +4,7 @@
 
 #include "framework/dataexchange.h"
 #include "framework/handlemap.h"
+#include "framework/menu.h"
 #include "framework/msgmap.h"
 #include "framework/scrollbar.h"
 #include "framework/winapp.h"
@@ -965,6 +966,13 @@ HBRUSH CWnd::OnCtlColor(CDC*, CWnd* wnd, UINT)
 
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT dis)
 {
+    if (dis->CtlType == ODT_MENU) {
+        // Owner-drawn menu items go to the menu object that holds their menu.
+        if (CMenu* menu = CMenu::FromHandlePermanent((HMENU)dis->hwndItem)) {
+            menu->DrawItem(dis);
+            return;
+        }
+    }
     if (dis->CtlType != ODT_MENU && ReflectLastMsg(dis->hwndItem))
         return;
     Default();
@@ -972,6 +980,12 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT dis)
 
 void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT mis)
 {
+    if (mis->CtlType == ODT_MENU) {
+        if (CMenu* menu = CMenu::FindOwnerOfItem(mis->itemID, mis->itemData)) {
+            menu->MeasureItem(mis);
+            return;
+        }
+    }
     if (mis->CtlType != ODT_MENU) {
         // The structure names the control only by its id, which need not be unique. Prefer the child
         // whose own message made it ask (a list re-measuring in WM_WINDOWPOSCHANGED, a combo box in its

@@ -8,13 +8,14 @@
 #include "skinui/skinbutton.h"
 #include "skinui/skincombobox.h"
 #include "skinui/skinedit.h"
-#include "skinui/skinlistctrl.h"
-#include "skinui/skintabctrl.h"
-#include "skinui/skinrichedit.h"
-#include "skinui/skintreectrl.h"
 #include "skinui/skinlistbox.h"
+#include "skinui/skinlistctrl.h"
 #include "skinui/skinprogressctrl.h"
+#include "skinui/skinrichedit.h"
 #include "skinui/skinsliderctrl.h"
+#include "skinui/skintabctrl.h"
+#include "skinui/skintoolbar.h"
+#include "skinui/skintreectrl.h"
 #include "skinui/xmlmanager.h"
 
 namespace {
@@ -81,6 +82,8 @@ ISkinControl* CBuildDialog::CreateControlFor(LPCSTR element)
         return new CSkinProgressCtrl;
     if (strcmp(element, "Slider") == 0)
         return new CSkinSliderCtrl;
+    if (strcmp(element, "ToolBar") == 0)
+        return new CSkinToolBar;
     return nullptr;
 }
 
