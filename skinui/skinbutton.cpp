@@ -5,6 +5,7 @@
 #include "skinui/imageex.h"
 #include "skinui/memorydc.h"
 #include "skinui/rendermanager.h"
+#include "skinui/skinpicture.h"
 
 IMPLEMENT_DYNAMIC(CSkinButton, CButton)
 
@@ -27,11 +28,6 @@ namespace {
 
 const UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;  // 0x8025
 const UINT kLeft = DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;                 // 0x8024
-
-bool HasPicture(const CImageEx* image)
-{
-    return image && !image->IsNull();
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "skinui/imageex.h"
 #include "skinui/memorydc.h"
 #include "skinui/rendermanager.h"
+#include "skinui/skinpicture.h"
 #include "skinui/xmlnode.h"
 
 IMPLEMENT_DYNAMIC(CSkinComboBox, CComboBox)
@@ -30,11 +31,6 @@ namespace {
 
 const UINT kRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;  // 0x105
 
-bool HasPicture(const CImageEx* image)
-{
-    return image && !image->IsNull();
-}
-
 BOOL Fetch(CImageEx*& field, LPCSTR path, const RECT* insets)
 {
     CRenderManager* render = CRenderManager::GetInstance();
@@ -43,16 +39,6 @@ BOOL Fetch(CImageEx*& field, LPCSTR path, const RECT* insets)
     if (field && insets)
         field->SetNinePart(insets);
     return field != NULL;
-}
-
-void ApplyNinePart(CImageEx* image, LPCSTR value)
-{
-    if (!image)
-        return;
-    int n[4];
-    ISkinControl::ParseIntList(value, n, 4);
-    const RECT insets = {n[0], n[1], n[2], n[3]};
-    image->SetNinePart(&insets);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "skinui/imageex.h"
 #include "skinui/rendermanager.h"
+#include "skinui/skinpicture.h"
 #include "skinui/xmlnode.h"
 
 IMPLEMENT_DYNAMIC(CSkinEdit, CEdit)
@@ -26,11 +27,6 @@ BEGIN_MESSAGE_MAP(CSkinEdit, CEdit)
 END_MESSAGE_MAP()
 
 namespace {
-
-bool HasPicture(const CImageEx* image)
-{
-    return image && !image->IsNull();
-}
 
 BOOL FetchFrame(CImageEx*& field, LPCSTR path, const RECT* insets)
 {

@@ -3,6 +3,7 @@
 #include "skinui/imageex.h"
 #include "skinui/memorydc.h"
 #include "skinui/rendermanager.h"
+#include "skinui/skinpicture.h"
 
 IMPLEMENT_DYNAMIC(CSkinHeaderCtrl, CHeaderCtrl)
 
@@ -19,23 +20,6 @@ namespace {
 
 const UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;  // 0x8025
 const UINT kLeft = DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;                 // 0x8024
-
-bool HasPicture(const CImageEx* image)
-{
-    return image && !image->IsNull();
-}
-
-BOOL FetchPicture(CImageEx*& field, LPCSTR path, const RECT* insets)
-{
-    CRenderManager* render = CRenderManager::GetInstance();
-    render->ReleaseImage(field);
-    field = render->GetImage(path);
-    if (!field)
-        return FALSE;
-    if (insets)
-        field->SetNinePart(insets);
-    return TRUE;
-}
 
 }  // namespace
 

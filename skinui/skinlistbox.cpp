@@ -5,6 +5,7 @@
 #include "skinui/imageex.h"
 #include "skinui/memorydc.h"
 #include "skinui/rendermanager.h"
+#include "skinui/skinpicture.h"
 #include "skinui/xmlnode.h"
 
 IMPLEMENT_DYNAMIC(CSkinListBox, CListBox)
@@ -20,34 +21,6 @@ namespace {
 
 // WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_HASSTRINGS | LBS_OWNERDRAWVARIABLE
 const DWORD kListStyle = 0x50210060;
-
-bool HasPicture(const CImageEx* image)
-{
-    return image && !image->IsNull();
-}
-
-BOOL FetchPicture(CImageEx*& field, LPCSTR path, const RECT* insets)
-{
-    CRenderManager* render = CRenderManager::GetInstance();
-    render->ReleaseImage(field);
-    field = render->GetImage(path);
-    if (!field)
-        return FALSE;
-    if (insets)
-        field->SetNinePart(insets);
-    return TRUE;
-}
-
-// "ninepart" of a child element: insets for the picture the element set before, when there is one.
-void ApplyNinePart(CImageEx* image, LPCSTR value)
-{
-    if (!image)
-        return;
-    int n[4];
-    ISkinControl::ParseIntList(value, n, 4);
-    const RECT insets = {n[0], n[1], n[2], n[3]};
-    image->SetNinePart(&insets);
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "skinui/imageex.h"
 #include "skinui/memorydc.h"
 #include "skinui/rendermanager.h"
+#include "skinui/skinpicture.h"
 #include "skinui/xmlnode.h"
 
 IMPLEMENT_DYNAMIC(CSkinListCtrl, CListCtrl)
@@ -27,34 +28,6 @@ const UINT kLeft = DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;                
 const DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_ALIGNLEFT | LVS_OWNERDRAWFIXED |
                          LVS_REPORT;  // 0x50810C01
 const DWORD kEditorStyle = WS_CHILD | WS_BORDER | ES_WANTRETURN | ES_AUTOHSCROLL | ES_CENTER;  // 0x40801081
-
-bool HasPicture(const CImageEx* image)
-{
-    return image && !image->IsNull();
-}
-
-BOOL FetchPicture(CImageEx*& field, LPCSTR path, const RECT* insets)
-{
-    CRenderManager* render = CRenderManager::GetInstance();
-    render->ReleaseImage(field);
-    field = render->GetImage(path);
-    if (!field)
-        return FALSE;
-    if (insets)
-        field->SetNinePart(insets);
-    return TRUE;
-}
-
-// "ninepart" of a child element: insets for the picture the element set before, when there is one.
-void ApplyNinePart(CImageEx* image, LPCSTR value)
-{
-    if (!image)
-        return;
-    int n[4];
-    ISkinControl::ParseIntList(value, n, 4);
-    const RECT insets = {n[0], n[1], n[2], n[3]};
-    image->SetNinePart(&insets);
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "skinui/rendermanager.h"
 #include "skinui/skinmenuseparator.h"
 #include "skinui/skinmenustring.h"
+#include "skinui/skinpicture.h"
 
 const int CSkinMenu::kBorderShrink;
 std::vector<CSkinMenuString*> CSkinMenu::s_stringPool;
@@ -24,11 +25,6 @@ const int kSeparatorHeight = 3;
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kHoverFill = RGB(213, 233, 242);
 const char kShrinkProp[] = "SkinMenuShrink";
-
-bool HasPicture(const CImageEx* image)
-{
-    return image && !image->IsNull();
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "skinui/imageex.h"
 #include "skinui/memorydc.h"
 #include "skinui/rendermanager.h"
+#include "skinui/skinpicture.h"
 
 IMPLEMENT_DYNAMIC(CSkinProgressCtrl, CProgressCtrl)
 
@@ -15,23 +16,6 @@ BEGIN_MESSAGE_MAP(CSkinProgressCtrl, CProgressCtrl)
     ON_WM_TIMER()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
-
-namespace {
-
-bool HasPicture(const CImageEx* image)
-{
-    return image && !image->IsNull();
-}
-
-BOOL FetchPicture(CImageEx*& field, LPCSTR path)
-{
-    CRenderManager* render = CRenderManager::GetInstance();
-    render->ReleaseImage(field);
-    field = render->GetImage(path);
-    return field != NULL;
-}
-
-}  // namespace
 
 CSkinProgressCtrl::CSkinProgressCtrl()
     : m_backImage(NULL), m_stepImage(NULL), m_floatImage(NULL), m_floatOffset(0), m_floatSize(0, 0)

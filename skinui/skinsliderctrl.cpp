@@ -5,6 +5,7 @@
 #include "skinui/imageex.h"
 #include "skinui/memorydc.h"
 #include "skinui/rendermanager.h"
+#include "skinui/skinpicture.h"
 
 IMPLEMENT_DYNAMIC(CSkinSliderCtrl, CSliderCtrl)
 
@@ -22,19 +23,6 @@ namespace {
 
 // WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_BOTH | TBS_NOTICKS
 const DWORD kSliderStyle = 0x50010018;
-
-bool HasPicture(const CImageEx* image)
-{
-    return image && !image->IsNull();
-}
-
-BOOL FetchPicture(CImageEx*& field, LPCSTR path)
-{
-    CRenderManager* render = CRenderManager::GetInstance();
-    render->ReleaseImage(field);
-    field = render->GetImage(path);
-    return field != NULL;
-}
 
 }  // namespace
 

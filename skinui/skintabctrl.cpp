@@ -6,6 +6,7 @@
 #include "skinui/imageex.h"
 #include "skinui/memorydc.h"
 #include "skinui/rendermanager.h"
+#include "skinui/skinpicture.h"
 #include "skinui/xmlnode.h"
 
 IMPLEMENT_DYNAMIC(CSkinTabCtrl, CTabCtrl)
@@ -26,27 +27,6 @@ namespace {
 const UINT kIconText = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;            // 0x8024
 const UINT kTextOnly = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;  // 0x8025
 const UINT kToolId = 1;
-
-bool HasPicture(const CImageEx* image)
-{
-    return image && !image->IsNull();
-}
-
-// Replaces a picture slot: the old reference goes back first; a null path leaves the slot empty. FALSE
-// when a named picture did not load.
-BOOL FetchPicture(CImageEx*& field, LPCSTR path, const RECT* ninePart)
-{
-    CRenderManager* render = CRenderManager::GetInstance();
-    render->ReleaseImage(field);
-    if (!path)
-        return TRUE;
-    field = render->GetImage(path);
-    if (!field)
-        return FALSE;
-    if (ninePart)
-        field->SetNinePart(ninePart);
-    return TRUE;
-}
 
 // An attribute's text, or null when the element does not have it.
 LPCSTR Optional(CXmlNode* node, const char* name)
@@ -100,22 +80,22 @@ BOOL CSkinTabCtrl::Create(CWnd* parent)
 
 BOOL CSkinTabCtrl::SetBackImage(LPCSTR path, const RECT* ninePart)
 {
-    FetchPicture(m_backImage, path, ninePart);
+    FetchOptionalPicture(m_backImage, path, ninePart);
     return m_backImage != NULL;
 }
 
 BOOL CSkinTabCtrl::SetItemsImage(LPCSTR normal, LPCSTR highlight, LPCSTR down, const RECT* ninePart)
 {
-    const BOOL a = FetchPicture(m_tabImageNormal, normal, ninePart);
-    const BOOL b = FetchPicture(m_tabImageHighlight, highlight, ninePart);
-    const BOOL c = FetchPicture(m_tabImageDown, down, ninePart);
+    const BOOL a = FetchOptionalPicture(m_tabImageNormal, normal, ninePart);
+    const BOOL b = FetchOptionalPicture(m_tabImageHighlight, highlight, ninePart);
+    const BOOL c = FetchOptionalPicture(m_tabImageDown, down, ninePart);
     return a && b && c;
 }
 
 BOOL CSkinTabCtrl::SetItemsArrowImage(LPCSTR highlight, LPCSTR down)
 {
-    const BOOL a = FetchPicture(m_arrowImageHighlight, highlight, NULL);
-    const BOOL b = FetchPicture(m_arrowImageDown, down, NULL);
+    const BOOL a = FetchOptionalPicture(m_arrowImageHighlight, highlight, NULL);
+    const BOOL b = FetchOptionalPicture(m_arrowImageDown, down, NULL);
     return a && b;
 }
 
@@ -124,9 +104,9 @@ BOOL CSkinTabCtrl::SetItemBackImage(int index, LPCSTR normal, LPCSTR highlight, 
     CSkinTabCtrlItem* item = GetItemByIndex(index);
     if (!item)
         return FALSE;
-    const BOOL a = FetchPicture(item->ownImageNormal, normal, ninePart);
-    const BOOL b = FetchPicture(item->ownImageHighlight, highlight, ninePart);
-    const BOOL c = FetchPicture(item->ownImageDown, down, ninePart);
+    const BOOL a = FetchOptionalPicture(item->ownImageNormal, normal, ninePart);
+    const BOOL b = FetchOptionalPicture(item->ownImageHighlight, highlight, ninePart);
+    const BOOL c = FetchOptionalPicture(item->ownImageDown, down, ninePart);
     return a && b && c;
 }
 
@@ -135,8 +115,8 @@ BOOL CSkinTabCtrl::SetItemArrowImage(int index, LPCSTR highlight, LPCSTR down)
     CSkinTabCtrlItem* item = GetItemByIndex(index);
     if (!item)
         return FALSE;
-    const BOOL a = FetchPicture(item->ownArrowImageHighlight, highlight, NULL);
-    const BOOL b = FetchPicture(item->ownArrowImageDown, down, NULL);
+    const BOOL a = FetchOptionalPicture(item->ownArrowImageHighlight, highlight, NULL);
+    const BOOL b = FetchOptionalPicture(item->ownArrowImageDown, down, NULL);
     return a && b;
 }
 
@@ -145,8 +125,8 @@ BOOL CSkinTabCtrl::SetItemIconImage(int index, LPCSTR icon, LPCSTR selectedIcon)
     CSkinTabCtrlItem* item = GetItemByIndex(index);
     if (!item)
         return FALSE;
-    const BOOL a = FetchPicture(item->iconImage, icon, NULL);
-    const BOOL b = FetchPicture(item->selectedIconImage, selectedIcon, NULL);
+    const BOOL a = FetchOptionalPicture(item->iconImage, icon, NULL);
+    const BOOL b = FetchOptionalPicture(item->selectedIconImage, selectedIcon, NULL);
     return a && b;
 }
 

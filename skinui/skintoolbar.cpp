@@ -5,6 +5,7 @@
 #include "skinui/imageex.h"
 #include "skinui/memorydc.h"
 #include "skinui/rendermanager.h"
+#include "skinui/skinpicture.h"
 
 IMPLEMENT_DYNAMIC(CSkinToolBar, CWnd)
 
@@ -26,27 +27,6 @@ namespace {
 const UINT kIconText = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
 const UINT kTextOnly = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
 const UINT kToolId = 1;
-
-bool HasPicture(const CImageEx* image)
-{
-    return image && !image->IsNull();
-}
-
-// Replaces a picture slot: the old reference goes back first; a null path leaves the slot empty. FALSE when
-// a named picture did not load.
-BOOL FetchPicture(CImageEx*& field, LPCSTR path, const RECT* ninePart)
-{
-    CRenderManager* render = CRenderManager::GetInstance();
-    render->ReleaseImage(field);
-    if (!path)
-        return TRUE;
-    field = render->GetImage(path);
-    if (!field)
-        return FALSE;
-    if (ninePart)
-        field->SetNinePart(ninePart);
-    return TRUE;
-}
 
 void DrawPicture(CImageEx* image, HDC dc, const RECT& rect)
 {
@@ -168,9 +148,9 @@ BOOL CSkinToolBar::SetItemBackImage(int index, LPCSTR normal, LPCSTR hover, LPCS
     CSkinToolBarItem* item = GetItemByIndex(index);
     if (!item)
         return FALSE;
-    BOOL ok = FetchPicture(item->ownImageNormal, normal, ninePart);
-    ok = FetchPicture(item->ownImageHighlight, hover, ninePart) && ok;
-    ok = FetchPicture(item->ownImageDown, pressed, ninePart) && ok;
+    BOOL ok = FetchOptionalPicture(item->ownImageNormal, normal, ninePart);
+    ok = FetchOptionalPicture(item->ownImageHighlight, hover, ninePart) && ok;
+    ok = FetchOptionalPicture(item->ownImageDown, pressed, ninePart) && ok;
     return ok;
 }
 
@@ -179,8 +159,8 @@ BOOL CSkinToolBar::SetItemLeftImage(int index, LPCSTR hover, LPCSTR pressed, LPR
     CSkinToolBarItem* item = GetItemByIndex(index);
     if (!item)
         return FALSE;
-    BOOL ok = FetchPicture(item->leftImageHighlight, hover, ninePart);
-    ok = FetchPicture(item->leftImageDown, pressed, ninePart) && ok;
+    BOOL ok = FetchOptionalPicture(item->leftImageHighlight, hover, ninePart);
+    ok = FetchOptionalPicture(item->leftImageDown, pressed, ninePart) && ok;
     return ok;
 }
 
@@ -189,27 +169,27 @@ BOOL CSkinToolBar::SetItemRightImage(int index, LPCSTR hover, LPCSTR pressed, LP
     CSkinToolBarItem* item = GetItemByIndex(index);
     if (!item)
         return FALSE;
-    BOOL ok = FetchPicture(item->rightImageHighlight, hover, ninePart);
-    ok = FetchPicture(item->rightImageDown, pressed, ninePart) && ok;
+    BOOL ok = FetchOptionalPicture(item->rightImageHighlight, hover, ninePart);
+    ok = FetchOptionalPicture(item->rightImageDown, pressed, ninePart) && ok;
     return ok;
 }
 
 BOOL CSkinToolBar::SetItemSepImage(int index, LPCSTR path)
 {
     CSkinToolBarItem* item = GetItemByIndex(index);
-    return item ? FetchPicture(item->separatorImage, path, NULL) : FALSE;
+    return item ? FetchOptionalPicture(item->separatorImage, path, NULL) : FALSE;
 }
 
 BOOL CSkinToolBar::SetItemArrowImage(int index, LPCSTR path)
 {
     CSkinToolBarItem* item = GetItemByIndex(index);
-    return item ? FetchPicture(item->arrowImage, path, NULL) : FALSE;
+    return item ? FetchOptionalPicture(item->arrowImage, path, NULL) : FALSE;
 }
 
 BOOL CSkinToolBar::SetItemIconImage(int index, LPCSTR path)
 {
     CSkinToolBarItem* item = GetItemByIndex(index);
-    return item ? FetchPicture(item->iconImage, path, NULL) : FALSE;
+    return item ? FetchOptionalPicture(item->iconImage, path, NULL) : FALSE;
 }
 
 BOOL CSkinToolBar::GetItemCheck(int index) const
@@ -226,7 +206,7 @@ void CSkinToolBar::SetItemCheck(int index, BOOL check)
 
 BOOL CSkinToolBar::SetBackImage(LPCSTR path, LPRECT ninePart)
 {
-    FetchPicture(m_backImage, path, ninePart);
+    FetchOptionalPicture(m_backImage, path, ninePart);
     return m_backImage != NULL;
 }
 

@@ -3,6 +3,7 @@
 #include "skinui/imageex.h"
 #include "skinui/memorydc.h"
 #include "skinui/rendermanager.h"
+#include "skinui/skinpicture.h"
 
 IMPLEMENT_DYNAMIC(CSkinTreeCtrl, CTreeCtrl)
 
@@ -16,23 +17,6 @@ END_MESSAGE_MAP()
 namespace {
 
 const DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_TABSTOP | TVS_HASLINES;  // 0x50910002
-
-bool HasPicture(const CImageEx* image)
-{
-    return image && !image->IsNull();
-}
-
-BOOL FetchPicture(CImageEx*& field, LPCSTR path, const RECT* insets)
-{
-    CRenderManager* render = CRenderManager::GetInstance();
-    render->ReleaseImage(field);
-    field = render->GetImage(path);
-    if (!field)
-        return FALSE;
-    if (insets)
-        field->SetNinePart(insets);
-    return TRUE;
-}
 
 }  // namespace
 
