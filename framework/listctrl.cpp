@@ -133,3 +133,17 @@ DWORD_PTR CListCtrl::GetItemData(int index) const
         return 0;
     return (DWORD_PTR)item.lParam;
 }
+
+void CListCtrl::RemeasureRows()
+{
+    if (!m_hWnd)
+        return;
+    RECT rc;
+    ::GetWindowRect(m_hWnd, &rc);
+    WINDOWPOS pos = {};
+    pos.hwnd = m_hWnd;
+    pos.cx = rc.right - rc.left;
+    pos.cy = rc.bottom - rc.top;
+    pos.flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    ::SendMessageA(m_hWnd, WM_WINDOWPOSCHANGED, 0, (LPARAM)&pos);
+}

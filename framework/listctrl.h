@@ -11,6 +11,9 @@ class CListCtrl : public CWnd {
 public:
     CListCtrl() {}
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // An owner-drawn list measures its rows (WM_MEASUREITEM) again only when its size changes: this tells it
+    // the size it has, so a new row height takes effect.
+    void RemeasureRows();
 
     int InsertColumn(int column, LPCSTR heading, int format = LVCFMT_LEFT, int width = -1);
     int GetColumnWidth(int column) const { return (int)::SendMessageA(m_hWnd, LVM_GETCOLUMNWIDTH, (WPARAM)column, 0); }

@@ -507,16 +507,7 @@ int CListCtrlEx::FindItem(LVFINDINFOA* find, int start) const
 void CListCtrlEx::SetRowHeight(int height)
 {
     rowHeight = height;
-    if (!m_hWnd)
-        return;
-    CRect rc;
-    GetWindowRect(&rc);
-    WINDOWPOS pos = {};
-    pos.hwnd = m_hWnd;
-    pos.cx = rc.Width();
-    pos.cy = rc.Height();
-    pos.flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-    SendMessage(WM_WINDOWPOSCHANGED, 0, (LPARAM)&pos);
+    RemeasureRows();
 }
 
 void CListCtrlEx::MeasureItem(LPMEASUREITEMSTRUCT mis)

@@ -20,17 +20,7 @@ void COrangeListCtrl::PreSubclassWindow()
 void COrangeListCtrl::SetRowHeight(int height)
 {
     rowHeight = height;
-    if (!m_hWnd)
-        return;
-    // The list view measures its rows again when its size changes: tell it the size it has.
-    CRect rc;
-    GetWindowRect(&rc);
-    WINDOWPOS pos = {};
-    pos.hwnd = m_hWnd;
-    pos.cx = rc.Width();
-    pos.cy = rc.Height();
-    pos.flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-    SendMessage(WM_WINDOWPOSCHANGED, 0, (LPARAM)&pos);
+    RemeasureRows();
 }
 
 void COrangeListCtrl::OnMeasureItem(int idCtl, LPMEASUREITEMSTRUCT mis)
