@@ -93,8 +93,9 @@ TEST_F(AdSampling, WindowsAreInclusiveAndAFailureStillShowsItsValue)
         CheckAdInput(0, &pass);
         EXPECT_EQ(c.pass, pass) << c.expected;
         EXPECT_NE(std::string::npos, console.transcript.find(c.expected)) << console.transcript;
-        if (!c.pass)
+        if (!c.pass) {
             EXPECT_GE(fixture.ticks - before, 31u * 500 / 10) << "32 checks, 500 ms apart";
+        }
     }
     EXPECT_NE(std::string::npos, Report().find("        测试结果：AD1接地测试偏差大\n                   AD1:21mv\n"));
 }
@@ -238,6 +239,7 @@ TEST_F(GenericPwm, LimitsAreInclusiveAndOneFailedLineFailsTheSubTest)
         EXPECT_EQ(expected, CheckGenericPwmItem(0)) << c.highOffset << "/" << c.periodOffset;
     }
     board.highOffset = 21;
+    board.periodOffset = 0;
     g_IoTest.pwmChecks = Items({kGenericLine, std::string(kGenericLine).replace(0, 2, "G2")}, "TTTTTTTTTTTT");
     console.transcript.clear();
     EXPECT_FALSE(Run());
