@@ -1,5 +1,6 @@
 #include "testitems.h"
 
+#include "iotest.h"
 #include "testsequence.h"
 
 // Evaluation order within one position. Runners join here as their items are built, e.g.
@@ -13,7 +14,7 @@ const TestItemEntry kTestItemTable[] = {
     {ITEM_RTC, nullptr},                  // RunRtcTest
     {ITEM_SPI, nullptr},                  // RunSpiTest
     {ITEM_HVIL, nullptr},                 // RunHvilTest
-    {ITEM_IO, nullptr},                   // RunIoTest
+    {ITEM_IO, RunIoTest},
     {ITEM_CAN, nullptr},                  // RunCanTest
     {ITEM_EXTERNAL_COMM, nullptr},        // RunExternalCommTest
     {ITEM_POWER, nullptr},                // RunPowerConsumptionTest
