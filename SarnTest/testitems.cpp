@@ -1,5 +1,7 @@
 #include "testitems.h"
 
+#include "afecurrenttest.h"
+#include "balancingtest.h"
 #include "iotest.h"
 #include "testsequence.h"
 
@@ -7,7 +9,7 @@
 // {ITEM_WAKEUP, RunWakeupTest}.
 const TestItemEntry kTestItemTable[] = {
     {ITEM_DEVICE_INFO, nullptr},          // RunDeviceInfoTest
-    {ITEM_AFE_CURRENT, nullptr},          // RunAfeCurrentTest
+    {ITEM_AFE_CURRENT, RunAfeCurrentTest},
     {ITEM_CONFIG_PARAM, nullptr},         // RunConfigParamTest
     {ITEM_WAKEUP, nullptr},               // RunWakeupTest
     {ITEM_EEPROM, nullptr},               // RunEepromTest
@@ -21,7 +23,7 @@ const TestItemEntry kTestItemTable[] = {
     {ITEM_INSULATION, nullptr},           // RunInsulationTest
     {ITEM_HIGH_VOLTAGE, nullptr},         // RunHighVoltageTest
     {ITEM_VOLTAGE_CALIBRATION, nullptr},  // RunVoltageCalibration
-    {ITEM_BALANCING, nullptr},            // RunBalancingTest
+    {ITEM_BALANCING, RunBalancingTest},
     {ITEM_TEMPERATURE, nullptr},          // RunTemperatureTest
     {ITEM_SPI_CLEAR, nullptr},            // RunSpiClearTest
     {ITEM_SOC_SETTING, nullptr},          // RunSocSetting
