@@ -15,7 +15,7 @@ ParamBoard* ParamBoard::s_board = nullptr;
 std::string ParamBoardConfig()
 {
     std::string c = FixtureConfig();
-    c += ChannelLine("板设备信息", "18FF0501", 0x41, "18FE0501", "RECV", 1000, "S") +
+    c += ChannelLine("板设备信息", "18FF0501", 0x41, "18FE0501", "RECV", 1000, "S", "L", "DISABLE") +
          SignalLine("ds0", "UINT32", "", 32) + SignalLine("ds1", "UINT16", "", 16) + SignalLine("ds2", "UINT8", "", 8) +
          SignalLine("ds3", "UINT8", "", 8) + "@end\r\n";
     c += ChannelLine("批次设备信息", "18FF0502", 0x42, "00000000", "SEND", 100, "S", "L", "DISABLE") +
@@ -24,7 +24,7 @@ std::string ParamBoardConfig()
     for (int n = 1; n <= 5; ++n) {
         std::string k = std::to_string(n);
         c += ChannelLine("参数状态" + k, "18FF06" + std::to_string(10 + n), 0x50 + n, "18FE06" + std::to_string(10 + n),
-                         "RECV", 1000, "S") +
+                         "RECV", 1000, "S", "L", "DISABLE") +
              SignalLine("ps" + k + "_0", "UINT8", "", 8) + SignalLine("ps" + k + "_1", "UINT8", "", 8) + "@end\r\n";
         c += ChannelLine("参数写入" + k, "18FF07" + std::to_string(10 + n), 0x60 + n, "00000000", "SEND", 100, "S", "L",
                          "DISABLE") +
