@@ -166,7 +166,7 @@ TEST_F(DeviceInfoItem, FactoryCompareGivesUpAfterTwentyTwoChecksHalfASecondApart
 
 TEST_F(DeviceInfoItem, TheControlSignalHoldsItsDownloadValueWhileTheBoardIsWritten)
 {
-    g_DeviceInfo.stageComparison.value = "ENABLE";
+    g_DeviceInfo.typicalComparison.value = "ENABLE";
     block->working = block->stored = {0, 0, 0, 0};
     board.watch = "dbg6";
     EXPECT_TRUE(RunDeviceInfoTest(1));
@@ -295,8 +295,11 @@ TEST_F(DeviceInfoItem, RangeDownloadTextsWhenTheBoardForgetsAtThePowerCycle)
     block->keeps = false;
     EXPECT_FALSE(RunDeviceInfoTest(1));
     const std::string attempt = "第1行对比出错\n<4>         设备信息校验失败\n<7>";
+    // The second attempt first sees the status channel as the first read-back left it, until the board
+    // reports again.
+    const std::string stale = "第1行对比出错\n第1行对比出错\n";
     EXPECT_EQ(">>>设备信息校对测试...\n    > 设备信息校验：\n         第1次尝试下发设备信息\n" + attempt +
-                  "         第2次尝试下发设备信息\n" + attempt,
+                  "         第2次尝试下发设备信息\n" + stale + attempt,
               console.transcript);
     EXPECT_EQ(kHeader + "    > 设备信息校验：\n         第1次尝试下发设备信息\n                测试结果: 设备信息校验失败\n" +
                   "         第2次尝试下发设备信息\n                测试结果: 设备信息校验失败\n",
