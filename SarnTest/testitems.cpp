@@ -2,15 +2,17 @@
 
 #include "afecurrenttest.h"
 #include "balancingtest.h"
+#include "configparamtest.h"
+#include "deviceinfotest.h"
 #include "iotest.h"
 #include "testsequence.h"
 
 // Evaluation order within one position. Runners join here as their items are built, e.g.
 // {ITEM_WAKEUP, RunWakeupTest}.
 const TestItemEntry kTestItemTable[] = {
-    {ITEM_DEVICE_INFO, nullptr},          // RunDeviceInfoTest
+    {ITEM_DEVICE_INFO, RunDeviceInfoTest},
     {ITEM_AFE_CURRENT, RunAfeCurrentTest},
-    {ITEM_CONFIG_PARAM, nullptr},         // RunConfigParamTest
+    {ITEM_CONFIG_PARAM, RunConfigParamTest},
     {ITEM_WAKEUP, nullptr},               // RunWakeupTest
     {ITEM_EEPROM, nullptr},               // RunEepromTest
     {ITEM_RTC, nullptr},                  // RunRtcTest
