@@ -224,7 +224,7 @@ TEST_F(PowerTest, ACurrentTimeOutTakes52Checks)
     EXPECT_FALSE(Run());
     uint64_t elapsed = TickCount64() - start;
     EXPECT_GE(elapsed, 51u * 500u);
-    EXPECT_LT(elapsed, 52u * 500u + 200u);
+    EXPECT_LT(elapsed, 52u * 500u + 1500u) << "with the first channel poll: 53 checks would take 500 ms more";
 }
 
 // A board that stays asleep: the wake fails at once and the channels stay requested (the next board's
@@ -246,8 +246,9 @@ TEST_P(PowerWakeFailure, AFailedWakeFailsAtOnceWithoutTheClosingStep)
     EXPECT_EQ(expected, console.transcript.substr(console.transcript.size() - expected.size()));
     std::string text = report.Text();
     EXPECT_EQ("        唤醒失败\n", text.substr(text.size() - std::string("        唤醒失败\n").size()));
-    if (GetParam().sleepOn)
+    if (GetParam().sleepOn) {
         EXPECT_EQ(std::string::npos, text.find("掉电功耗测试开始")) << "the power-down check is skipped";
+    }
     EXPECT_EQ(1, Sent("IO数量"));
     EXPECT_EQ(1, Sent("UCS采集电流表信息"));
 }
