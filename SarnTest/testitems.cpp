@@ -4,7 +4,9 @@
 #include "balancingtest.h"
 #include "configparamtest.h"
 #include "deviceinfotest.h"
+#include "hviltest.h"
 #include "iotest.h"
+#include "powertest.h"
 #include "testsequence.h"
 
 // Evaluation order within one position. Runners join here as their items are built, e.g.
@@ -17,11 +19,11 @@ const TestItemEntry kTestItemTable[] = {
     {ITEM_EEPROM, nullptr},               // RunEepromTest
     {ITEM_RTC, nullptr},                  // RunRtcTest
     {ITEM_SPI, nullptr},                  // RunSpiTest
-    {ITEM_HVIL, nullptr},                 // RunHvilTest
+    {ITEM_HVIL, RunHvilTest},
     {ITEM_IO, RunIoTest},
     {ITEM_CAN, nullptr},                  // RunCanTest
     {ITEM_EXTERNAL_COMM, nullptr},        // RunExternalCommTest
-    {ITEM_POWER, nullptr},                // RunPowerConsumptionTest
+    {ITEM_POWER, RunPowerConsumptionTest},
     {ITEM_INSULATION, nullptr},           // RunInsulationTest
     {ITEM_HIGH_VOLTAGE, nullptr},         // RunHighVoltageTest
     {ITEM_VOLTAGE_CALIBRATION, nullptr},  // RunVoltageCalibration
