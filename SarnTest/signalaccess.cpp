@@ -381,22 +381,27 @@ bool CompareChannelsAt(uint32_t channelA, uint32_t channelB, uint32_t offsetA, u
     return CompareRanges(ChannelAt(channelA), ChannelAt(channelB), offsetA, offsetB, count, false);
 }
 
-bool SetChannelSendEnable(const char* name, uint8_t flag)
+namespace {
+
+// One flag byte of a channel record (send enable, valid); false when there is no such channel.
+bool SetChannelFlag(ChannelRecord* c, uint8_t ChannelRecord::*field, uint8_t flag)
 {
-    ChannelRecord* c = ChannelNamed(name);
     if (!c)
         return false;
-    Store(c->sendEnable, flag);
+    Store(c->*field, flag);
     return true;
+}
+
+}  // namespace
+
+bool SetChannelSendEnable(const char* name, uint8_t flag)
+{
+    return SetChannelFlag(ChannelNamed(name), &ChannelRecord::sendEnable, flag);
 }
 
 bool SetChannelSendEnableAt(uint32_t index, uint8_t flag)
 {
-    ChannelRecord* c = ChannelAt(index);
-    if (!c)
-        return false;
-    Store(c->sendEnable, flag);
-    return true;
+    return SetChannelFlag(ChannelAt(index), &ChannelRecord::sendEnable, flag);
 }
 
 bool SetAllChannelsSendEnable(uint8_t flag)
@@ -408,20 +413,12 @@ bool SetAllChannelsSendEnable(uint8_t flag)
 
 bool SetChannelValid(const char* name, uint8_t flag)
 {
-    ChannelRecord* c = ChannelNamed(name);
-    if (!c)
-        return false;
-    Store(c->valid, flag);
-    return true;
+    return SetChannelFlag(ChannelNamed(name), &ChannelRecord::valid, flag);
 }
 
 bool SetChannelValidAt(uint32_t index, uint8_t flag)
 {
-    ChannelRecord* c = ChannelAt(index);
-    if (!c)
-        return false;
-    Store(c->valid, flag);
-    return true;
+    return SetChannelFlag(ChannelAt(index), &ChannelRecord::valid, flag);
 }
 
 bool SetAllChannelsValid(uint8_t flag)
