@@ -1,10 +1,10 @@
-#include "backgroundthreads.h"
+#include "SarnTest/backgroundthreads.h"
 
 #include <thread>
 
 #include "os/tick.h"
-#include "signalaccess.h"
-#include "tickclock.h"
+#include "SarnTest/signalaccess.h"
+#include "SarnTest/tickclock.h"
 
 std::atomic<uint8_t> RelayMonitorArmed{0};
 std::atomic<int32_t> RelayVoltMin{0};

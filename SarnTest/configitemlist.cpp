@@ -1,10 +1,10 @@
-#include "configitemlist.h"
+#include "SarnTest/configitemlist.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "inifile.h"
-#include "plansections.h"
+#include "SarnTest/inifile.h"
+#include "SarnTest/plansections.h"
 
 void ConfigItemList::Clear()
 {

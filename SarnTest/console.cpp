@@ -1,4 +1,4 @@
-#include "console.h"
+#include "SarnTest/console.h"
 
 #include <atomic>
 #include <cstdarg>

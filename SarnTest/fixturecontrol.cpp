@@ -1,10 +1,10 @@
-#include "fixturecontrol.h"
+#include "SarnTest/fixturecontrol.h"
 
 #include <cstring>
 
-#include "console.h"
-#include "testplan.h"
-#include "tickclock.h"
+#include "SarnTest/console.h"
+#include "SarnTest/testplan.h"
+#include "SarnTest/tickclock.h"
 
 namespace {
 

@@ -50,7 +50,7 @@ bool Poll(Condition condition, int checks, uint32_t intervalMs);
 // A fresh reception: clear the channel, send-enable it, then poll for its valid flag.
 bool WaitFreshReception(const char* channel, int checks, uint32_t intervalMs);
 
-#include "signalaccess.h"
+#include "SarnTest/signalaccess.h"
 
 template <typename Condition>
 bool Poll(Condition condition, int checks, uint32_t intervalMs)

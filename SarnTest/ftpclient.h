@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ftpentry.h"
+#include "SarnTest/ftpentry.h"
 
 class CFtpClient {
 public:

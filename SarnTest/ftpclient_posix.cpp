@@ -1,4 +1,4 @@
-#include "ftpclient.h"
+#include "SarnTest/ftpclient.h"
 
 // The native build is for testing the core; it has no FTP client, so every upload fails to connect.
 

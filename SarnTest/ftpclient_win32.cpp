@@ -1,4 +1,4 @@
-#include "ftpclient.h"
+#include "SarnTest/ftpclient.h"
 
 #include <windows.h>
 #include <wininet.h>

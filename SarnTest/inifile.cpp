@@ -1,9 +1,9 @@
-#include "inifile.h"
+#include "SarnTest/inifile.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "privateprofile.h"
+#include "SarnTest/privateprofile.h"
 
 namespace {
 

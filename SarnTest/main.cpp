@@ -2,9 +2,9 @@
 // <channel configuration file> <shared table name> <mode>. The test plan was read before main.
 #include <cstdio>
 
-#include "pelloran/buildinfo.h"
-#include "testplan.h"
-#include "testsequence.h"
+#include "pelloran/common/buildinfo.h"
+#include "SarnTest/testplan.h"
+#include "SarnTest/testsequence.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "operatorinput.h"
+#include "SarnTest/operatorinput.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "configentry.h"
-#include "inifile.h"
+#include "SarnTest/configentry.h"
+#include "SarnTest/inifile.h"
 
 // Calls fn(lines) for each section named `name` in file order (names compared byte for byte), or only for
 // the first one when `firstOnly`. Returns false as soon as fn does (the plan is unusable then).

@@ -1,4 +1,4 @@
-#include "privateprofile.h"
+#include "SarnTest/privateprofile.h"
 
 #include <windows.h>
 

@@ -1,13 +1,13 @@
-#include "report.h"
+#include "SarnTest/report.h"
 
 #include <atomic>
 #include <cstdarg>
 #include <cstring>
 #include <string>
 
-#include "console.h"
+#include "SarnTest/console.h"
 #include "os/system.h"
-#include "signalaccess.h"
+#include "SarnTest/signalaccess.h"
 
 const char REPORT_ROOT_PRODUCTION[] = ".\\\\生产检测报告";
 const char REPORT_ROOT_FACTORY[] = ".\\\\出厂检测报告";

@@ -1,10 +1,10 @@
-#include "reportupload.h"
+#include "SarnTest/reportupload.h"
 
 #include <cstdio>
 
-#include "ftpclient.h"
+#include "SarnTest/ftpclient.h"
 #include "os/tick.h"
-#include "uploadtree.h"
+#include "SarnTest/uploadtree.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,10 +1,10 @@
-#include "signalaccess.h"
+#include "SarnTest/signalaccess.h"
 
 #include <cstring>
 
-#include "console.h"
-#include "pelloran/tickcount.h"
-#include "tickclock.h"
+#include "SarnTest/console.h"
+#include "pelloran/common/tickcount.h"
+#include "SarnTest/tickclock.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 // word holds. Byte runs that would lie outside the data area are never touched.
 #include <cstdint>
 
-#include "pelloran/channelmanager.h"
+#include "pelloran/engine/channelmanager.h"
 
 // The process's channel manager (attach mode; its own ring of 500 records is never used).
 CChannelManager& SarnChannelManager();

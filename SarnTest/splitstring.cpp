@@ -1,4 +1,4 @@
-#include "splitstring.h"
+#include "SarnTest/splitstring.h"
 
 namespace {
 

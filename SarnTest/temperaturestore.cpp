@@ -1,10 +1,10 @@
-#include "temperaturestore.h"
+#include "SarnTest/temperaturestore.h"
 
 #include <cstdio>
 #include <ctime>
 
-#include "inifile.h"
-#include "privateprofile.h"
+#include "SarnTest/inifile.h"
+#include "SarnTest/privateprofile.h"
 
 namespace {
 

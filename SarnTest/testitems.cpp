@@ -1,13 +1,13 @@
-#include "testitems.h"
+#include "SarnTest/testitems.h"
 
-#include "afecurrenttest.h"
-#include "balancingtest.h"
-#include "configparamtest.h"
-#include "deviceinfotest.h"
-#include "hviltest.h"
-#include "iotest.h"
-#include "powertest.h"
-#include "testsequence.h"
+#include "SarnTest/items/afecurrenttest.h"
+#include "SarnTest/items/balancingtest.h"
+#include "SarnTest/items/configparamtest.h"
+#include "SarnTest/items/deviceinfotest.h"
+#include "SarnTest/items/hviltest.h"
+#include "SarnTest/items/iotest.h"
+#include "SarnTest/items/powertest.h"
+#include "SarnTest/testsequence.h"
 
 // Evaluation order within one position. Runners join here as their items are built, e.g.
 // {ITEM_WAKEUP, RunWakeupTest}.

@@ -4,7 +4,7 @@
 // entry without a runner is an item this build does not hold (the sequence then notes it and goes on).
 #include <cstddef>
 
-#include "testplan.h"
+#include "SarnTest/testplan.h"
 
 // Runs one item for the board under test: receives the run mode (1 production, 2 factory), writes its own
 // console and report lines (WriteReport on ReportFile) and returns true when the board passed it.

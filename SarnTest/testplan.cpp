@@ -1,8 +1,8 @@
-#include "testplan.h"
+#include "SarnTest/testplan.h"
 
 #include <string>
 
-#include "plansections.h"
+#include "SarnTest/plansections.h"
 
 ChannelRoleConfig g_ChannelRoles;
 DebugCommandConfig g_DebugCommands;

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "configentry.h"
-#include "inifile.h"
-#include "testplanhv.h"
-#include "testplanio.h"
-#include "testplanitems.h"
+#include "SarnTest/configentry.h"
+#include "SarnTest/inifile.h"
+#include "SarnTest/testplanhv.h"
+#include "SarnTest/testplanio.h"
+#include "SarnTest/testplanitems.h"
 
 // The plan file, relative to the working folder (CIniFile prefixes ".//").
 #define SARNTEST_PLAN_FILE ".\\SarntestIni\\Sarntest.ini"

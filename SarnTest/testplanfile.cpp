@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "testplan.h"
+#include "SarnTest/testplan.h"
 
 CIniFile g_TestPlanIni(SARNTEST_PLAN_FILE);
 

@@ -1,9 +1,9 @@
-#include "testplanhv.h"
+#include "SarnTest/testplanhv.h"
 
 #include <cstdio>
 
-#include "inifile.h"
-#include "plansections.h"
+#include "SarnTest/inifile.h"
+#include "SarnTest/plansections.h"
 
 CanTestConfig g_CanTest;
 InsulationTestConfig g_InsulationTest;

@@ -3,7 +3,7 @@
 // hold one item per line (name = key) with the field layouts noted (T text, N number).
 #include <cstdint>
 
-#include "configitemlist.h"
+#include "SarnTest/configitemlist.h"
 
 class CIniFile;
 

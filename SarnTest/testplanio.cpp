@@ -1,7 +1,7 @@
-#include "testplanio.h"
+#include "SarnTest/testplanio.h"
 
-#include "inifile.h"
-#include "plansections.h"
+#include "SarnTest/inifile.h"
+#include "SarnTest/plansections.h"
 
 IoTestConfig g_IoTest;
 

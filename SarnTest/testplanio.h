@@ -1,8 +1,8 @@
 #pragma once
 // Test-plan sections of the IO test item: its switches and its seven item lists. Each list holds one item
 // per line (name = key); the field layouts below name the text (T) and number (N) fields in order.
-#include "configentry.h"
-#include "configitemlist.h"
+#include "SarnTest/configentry.h"
+#include "SarnTest/configitemlist.h"
 
 class CIniFile;
 

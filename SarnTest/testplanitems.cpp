@@ -1,7 +1,7 @@
-#include "testplanitems.h"
+#include "SarnTest/testplanitems.h"
 
-#include "inifile.h"
-#include "plansections.h"
+#include "SarnTest/inifile.h"
+#include "SarnTest/plansections.h"
 
 ConfigParamTestConfig g_ConfigParamTest;
 WakeupTestConfig g_WakeupTest;

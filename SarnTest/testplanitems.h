@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "configentry.h"
+#include "SarnTest/configentry.h"
 
 class CIniFile;
 

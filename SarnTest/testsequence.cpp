@@ -1,16 +1,16 @@
-#include "testsequence.h"
+#include "SarnTest/testsequence.h"
 
 #include <cstring>
 #include <ctime>
 
-#include "backgroundthreads.h"
-#include "console.h"
-#include "fixturecontrol.h"
-#include "operatorinput.h"
-#include "signalaccess.h"
-#include "splitstring.h"
-#include "testplan.h"
-#include "tickclock.h"
+#include "SarnTest/backgroundthreads.h"
+#include "SarnTest/console.h"
+#include "SarnTest/fixturecontrol.h"
+#include "SarnTest/operatorinput.h"
+#include "SarnTest/signalaccess.h"
+#include "SarnTest/splitstring.h"
+#include "SarnTest/testplan.h"
+#include "SarnTest/tickclock.h"
 
 uint32_t CurrentDeviceId = 0;
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "report.h"
-#include "reportupload.h"
-#include "testitems.h"
+#include "SarnTest/report.h"
+#include "SarnTest/reportupload.h"
+#include "SarnTest/testitems.h"
 
 class CIniFile;
 class IOperatorInput;

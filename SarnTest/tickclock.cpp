@@ -1,4 +1,4 @@
-#include "tickclock.h"
+#include "SarnTest/tickclock.h"
 
 #include <atomic>
 

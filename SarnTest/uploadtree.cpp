@@ -1,10 +1,10 @@
-#include "uploadtree.h"
+#include "SarnTest/uploadtree.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "report.h"
-#include "splitstring.h"
+#include "SarnTest/report.h"
+#include "SarnTest/splitstring.h"
 
 bool CUploadTree::IsSafeName(const std::string& name)
 {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ftpentry.h"
+#include "SarnTest/ftpentry.h"
 
 class CUploadTree {
 public:

@@ -1,18 +1,18 @@
-#include "pelloranapp.h"
+#include "pelloran/pelloranapp.h"
 
 #include <objidl.h>
 #include <gdiplus.h>
 
 #include <cstring>
 
-#include "globalpararecord.h"
-#include "instancecounter.h"
-#include "login.h"
-#include "loginskip.h"
+#include "pelloran/shell/globalpararecord.h"
+#include "pelloran/shell/instancecounter.h"
+#include "pelloran/shell/login.h"
+#include "pelloran/shell/loginskip.h"
 #include "os/system.h"
-#include "pellorandlg.h"
+#include "pelloran/shell/pellorandlg.h"
 #include "skinui/rendermanager.h"
-#include "systeminstanceprobe.h"
+#include "pelloran/shell/systeminstanceprobe.h"
 
 CPelloranApp& PelloranApp()
 {

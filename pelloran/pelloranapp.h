@@ -8,11 +8,11 @@
 #include <string>
 
 #include "framework/framework.h"
-#include "installsettings.h"
-#include "pageunlocktable.h"
-#include "shellpaths.h"
-#include "tabdisplaytable.h"
-#include "userrights.h"
+#include "pelloran/shell/installsettings.h"
+#include "pelloran/shell/pageunlocktable.h"
+#include "pelloran/shell/shellpaths.h"
+#include "pelloran/sources/tabdisplaytable.h"
+#include "pelloran/shell/userrights.h"
 
 class CPelloranApp : public CWinApp {
 public:

@@ -1,5 +1,5 @@
 // The one application object of Pelloran.exe. Kept apart from the class so the tests link the class with
 // an application object of their own.
-#include "pelloranapp.h"
+#include "pelloran/pelloranapp.h"
 
 CPelloranApp theApp;

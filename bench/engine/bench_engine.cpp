@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "pelloran/commonfunc.h"
+#include "pelloran/engine/commonfunc.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "pagepasswordtable.h"
-#include "passwordhash.h"
-#include "usertable.h"
+#include "pelloran/shell/pagepasswordtable.h"
+#include "pelloran/shell/passwordhash.h"
+#include "pelloran/shell/usertable.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "adapterconfig.h"
-#include "canadaptersource.h"
-#include "forwardswitch.h"
-#include "frameroad.h"
-#include "sendthread.h"
+#include "pelloran/sources/adapterconfig.h"
+#include "pelloran/sources/canadaptersource.h"
+#include "pelloran/sources/forwardswitch.h"
+#include "pelloran/sources/frameroad.h"
+#include "pelloran/sources/sendthread.h"
 #include "tests/vbus/vbusclient.h"
-#include "vsystem.h"
+#include "pelloran/sources/vsystem.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "pelloran/xlsbook.h"
+#include "pelloran/xls/xlsbook.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "os/messagesink.h"
-#include "pelloran/commonfunc.h"
+#include "pelloran/engine/commonfunc.h"
 #include "testutil.h"
 
 using namespace enginetest;

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "pelloran/canbuffer.h"
-#include "pelloran/commonfunc.h"
+#include "pelloran/engine/canbuffer.h"
+#include "pelloran/engine/commonfunc.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "os/messagesink.h"
-#include "pelloran/mainchannelconfig.h"
+#include "pelloran/engine/mainchannelconfig.h"
 #include "testutil.h"
 
 using namespace enginetest;

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "os/messagesink.h"
-#include "pelloran/findseparators.h"
-#include "pelloran/linefields.h"
-#include "pelloran/mainchannelconfig.h"
+#include "pelloran/engine/findseparators.h"
+#include "pelloran/engine/linefields.h"
+#include "pelloran/engine/mainchannelconfig.h"
 #include "testutil.h"
 
 using namespace enginetest;

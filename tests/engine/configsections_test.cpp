@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "os/messagesink.h"
-#include "pelloran/channelmanager.h"
-#include "pelloran/mainchannelconfig.h"
+#include "pelloran/engine/channelmanager.h"
+#include "pelloran/engine/mainchannelconfig.h"
 #include "testutil.h"
 
 using namespace enginetest;

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "os/messagesink.h"
-#include "pelloran/commonfunc.h"
-#include "pelloran/linefields.h"
+#include "pelloran/engine/commonfunc.h"
+#include "pelloran/engine/linefields.h"
 #include "testutil.h"
 
 using namespace enginetest;

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-#include "pelloran/channelmanager.h"
-#include "pelloran/pararuleinfo.h"
+#include "pelloran/engine/channelmanager.h"
+#include "pelloran/engine/pararuleinfo.h"
 #include "testutil.h"
 
 using namespace enginetest;

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "os/system.h"
-#include "pelloran/commonfunc.h"
+#include "pelloran/engine/commonfunc.h"
 #include "testutil.h"
 
 using namespace enginetest;

@@ -2,8 +2,8 @@
 // byte of the control block, and the period test across the wrap of the tick counter.
 #include <gtest/gtest.h>
 
-#include "pelloran/commonfunc.h"
-#include "pelloran/tickcount.h"
+#include "pelloran/engine/commonfunc.h"
+#include "pelloran/common/tickcount.h"
 #include "testutil.h"
 
 using namespace enginetest;

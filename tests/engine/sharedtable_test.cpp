@@ -10,7 +10,7 @@
 
 #include "os/messagesink.h"
 #include "os/sharedmemory.h"
-#include "pelloran/commonfunc.h"
+#include "pelloran/engine/commonfunc.h"
 #include "testutil.h"
 #include "tests/support/childprocess.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "pelloran/commonfunc.h"
+#include "pelloran/engine/commonfunc.h"
 #include "testutil.h"
 
 using namespace enginetest;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <random>
 
-#include "pelloran/commonfunc.h"
-#include "pelloran/signalbits.h"
+#include "pelloran/engine/commonfunc.h"
+#include "pelloran/engine/signalbits.h"
 #include "testutil.h"
 
 using namespace enginetest;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "pelloran/commonfunc.h"
+#include "pelloran/engine/commonfunc.h"
 
 #ifdef _WIN32
 #include <process.h>

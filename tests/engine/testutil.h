@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pelloran/canframe.h"
-#include "pelloran/channelmanager.h"
+#include "pelloran/engine/canframe.h"
+#include "pelloran/engine/channelmanager.h"
 
 namespace enginetest {
 

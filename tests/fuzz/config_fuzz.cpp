@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "os/messagesink.h"
-#include "pelloran/commonfunc.h"
-#include "pelloran/mainchannelconfig.h"
+#include "pelloran/engine/commonfunc.h"
+#include "pelloran/engine/mainchannelconfig.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "inifile.h"
-#include "temperaturestore.h"
-#include "testplan.h"
+#include "SarnTest/inifile.h"
+#include "SarnTest/temperaturestore.h"
+#include "SarnTest/testplan.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <string>
 
-#include "globalpararecord.h"
-#include "installsettings.h"
-#include "lastsetrecord.h"
+#include "pelloran/shell/globalpararecord.h"
+#include "pelloran/shell/installsettings.h"
+#include "pelloran/shell/lastsetrecord.h"
 #include "os/messagesink.h"
-#include "pagepasswordtable.h"
-#include "passwordhash.h"
-#include "serverconfiglist.h"
-#include "titlenamefile.h"
-#include "toolbarpararecord.h"
-#include "userrights.h"
-#include "usertable.h"
+#include "pelloran/shell/pagepasswordtable.h"
+#include "pelloran/shell/passwordhash.h"
+#include "pelloran/shell/serverconfiglist.h"
+#include "pelloran/shell/titlenamefile.h"
+#include "pelloran/shell/toolbarpararecord.h"
+#include "pelloran/shell/userrights.h"
+#include "pelloran/shell/usertable.h"
 
 static void Quiet(const char*, const char*, void*) {}
 

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
-#include "frameroad.h"
-#include "serialframescanner.h"
-#include "sourcemessage.h"
-#include "tabdisplaytable.h"
+#include "pelloran/sources/frameroad.h"
+#include "pelloran/sources/serialframescanner.h"
+#include "pelloran/sources/sourcemessage.h"
+#include "pelloran/sources/tabdisplaytable.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "pelloran/storagefile.h"
-#include "pelloran/xlsbook.h"
+#include "pelloran/xls/storagefile.h"
+#include "pelloran/xls/xlsbook.h"
 
 static std::string Path(const char* tag)
 {

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "globalpararecord.h"
+#include "pelloran/shell/globalpararecord.h"
 #include "launcherfixture.h"
 #include "shelltest.h"
 #include "skinui/imageex.h"

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "commonfunc.h"
+#include "pelloran/engine/commonfunc.h"
 #include "launcherfixture.h"
 #include "shelltest.h"
-#include "sourcemessage.h"
+#include "pelloran/sources/sourcemessage.h"
 #include "sourcestest.h"
 
 using namespace dialogtest;

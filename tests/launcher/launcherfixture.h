@@ -12,10 +12,10 @@
 
 #include "dialogdriver.h"
 #include "os/messagesink.h"
-#include "pellorandlg.h"
-#include "resource.h"
+#include "pelloran/shell/pellorandlg.h"
+#include "pelloran/resource.h"
 #include "shelltest.h"
-#include "sourcemessage.h"
+#include "pelloran/sources/sourcemessage.h"
 #include "testwindows.h"
 #include "tests/vbus/vbusclient.h"
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "pelloranapp.h"
+#include "pelloran/pelloranapp.h"
 
 static CPelloranApp g_app;
 

@@ -1,6 +1,6 @@
 #include "testwindows.h"
 
-#include "pelloranapp.h"
+#include "pelloran/pelloranapp.h"
 
 namespace launchertest {
 

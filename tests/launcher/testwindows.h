@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "launcherwindows.h"
+#include "pelloran/shell/launcherwindows.h"
 #include "sourcestest.h"
 
 namespace launchertest {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "reportupload.h"
-#include "splitstring.h"
+#include "SarnTest/reportupload.h"
+#include "SarnTest/splitstring.h"
 
 namespace {
 

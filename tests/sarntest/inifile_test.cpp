@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "inifile.h"
+#include "SarnTest/inifile.h"
 #include "plantestutil.h"
 
 namespace {

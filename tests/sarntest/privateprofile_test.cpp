@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "plantestutil.h"
-#include "privateprofile.h"
+#include "SarnTest/privateprofile.h"
 
 namespace {
 

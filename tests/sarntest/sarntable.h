@@ -7,7 +7,7 @@
 
 #include "SarnTest/console.h"
 #include "os/messagesink.h"
-#include "pelloran/channelmanager.h"
+#include "pelloran/engine/channelmanager.h"
 #include "tests/engine/testutil.h"
 
 namespace sarntest {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "plantestutil.h"
-#include "temperaturestore.h"
+#include "SarnTest/temperaturestore.h"
 
 namespace {
 

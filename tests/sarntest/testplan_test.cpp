@@ -6,7 +6,7 @@
 #include <string>
 
 #include "plantestutil.h"
-#include "testplan.h"
+#include "SarnTest/testplan.h"
 
 namespace {
 

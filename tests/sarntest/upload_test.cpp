@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "os/ansitext.h"
-#include "reportupload.h"
-#include "splitstring.h"
-#include "uploadtree.h"
+#include "SarnTest/reportupload.h"
+#include "SarnTest/splitstring.h"
+#include "SarnTest/uploadtree.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "passwordhash.h"
-#include "sha256.h"
+#include "pelloran/shell/passwordhash.h"
+#include "pelloran/shell/sha256.h"
 #include "shelltest.h"
 
 using shelltest::FromHex;

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "instancecounter.h"
-#include "instanceprobe.h"
+#include "pelloran/shell/instancecounter.h"
+#include "pelloran/shell/instanceprobe.h"
 #include "shelltest.h"
 
 using namespace shelltest;

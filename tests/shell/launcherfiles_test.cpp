@@ -1,9 +1,9 @@
 // The launcher's text files: "ServerConfig.txt" and "TitleName.txt".
 #include <gtest/gtest.h>
 
-#include "serverconfiglist.h"
+#include "pelloran/shell/serverconfiglist.h"
 #include "shelltest.h"
-#include "titlenamefile.h"
+#include "pelloran/shell/titlenamefile.h"
 
 using namespace shelltest;
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "pagepasswordsetting.h"
-#include "pagepasswordtable.h"
-#include "pageunlocktable.h"
-#include "passwordhash.h"
+#include "pelloran/shell/pagepasswordsetting.h"
+#include "pelloran/shell/pagepasswordtable.h"
+#include "pelloran/shell/pageunlocktable.h"
+#include "pelloran/shell/passwordhash.h"
 #include "shelltest.h"
 
 using namespace shelltest;

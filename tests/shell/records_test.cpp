@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "globalpararecord.h"
-#include "lastsetrecord.h"
+#include "pelloran/shell/globalpararecord.h"
+#include "pelloran/shell/lastsetrecord.h"
 #include "shelltest.h"
-#include "toolbarpararecord.h"
+#include "pelloran/shell/toolbarpararecord.h"
 
 using namespace shelltest;
 

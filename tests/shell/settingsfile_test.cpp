@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "settingsfile.h"
+#include "pelloran/shell/settingsfile.h"
 #include "shelltest.h"
 
 using namespace shelltest;

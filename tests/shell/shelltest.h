@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "os/messagesink.h"
-#include "shellpaths.h"
+#include "pelloran/shell/shellpaths.h"
 
 namespace shelltest {
 

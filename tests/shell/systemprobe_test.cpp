@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "instancecounter.h"
+#include "pelloran/shell/instancecounter.h"
 #include "os/sharedmemory.h"
 #include "shelltest.h"
-#include "systeminstanceprobe.h"
+#include "pelloran/shell/systeminstanceprobe.h"
 #include "tests/support/childprocess.h"
 
 using namespace shelltest;

@@ -4,14 +4,14 @@
 
 #include <cstring>
 
-#include "installsettings.h"
-#include "lastloginuser.h"
-#include "loginskip.h"
-#include "passwordhash.h"
+#include "pelloran/shell/installsettings.h"
+#include "pelloran/shell/lastloginuser.h"
+#include "pelloran/shell/loginskip.h"
+#include "pelloran/shell/passwordhash.h"
 #include "shelltest.h"
-#include "useradmin.h"
-#include "userlogin.h"
-#include "usertable.h"
+#include "pelloran/shell/useradmin.h"
+#include "pelloran/shell/userlogin.h"
+#include "pelloran/shell/usertable.h"
 
 using namespace shelltest;
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "globalpararecord.h"
+#include "pelloran/shell/globalpararecord.h"
 
 namespace dialogtest {
 

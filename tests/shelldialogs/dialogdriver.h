@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pelloranapp.h"
+#include "pelloran/pelloranapp.h"
 
 namespace dialogtest {
 

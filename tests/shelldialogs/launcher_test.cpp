@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "dialogdriver.h"
-#include "globalpararecord.h"
-#include "instancecounter.h"
-#include "pellorandlg.h"
-#include "resource.h"
+#include "pelloran/shell/globalpararecord.h"
+#include "pelloran/shell/instancecounter.h"
+#include "pelloran/shell/pellorandlg.h"
+#include "pelloran/resource.h"
 #include "shelltest.h"
 
 using namespace dialogtest;

@@ -6,13 +6,13 @@
 #include <filesystem>
 
 #include "dialogdriver.h"
-#include "globalpararecord.h"
-#include "lastloginuser.h"
-#include "login.h"
-#include "passwordhash.h"
-#include "resource.h"
+#include "pelloran/shell/globalpararecord.h"
+#include "pelloran/shell/lastloginuser.h"
+#include "pelloran/shell/login.h"
+#include "pelloran/shell/passwordhash.h"
+#include "pelloran/resource.h"
 #include "shelltest.h"
-#include "usertable.h"
+#include "pelloran/shell/usertable.h"
 
 using namespace dialogtest;
 using namespace shelltest;

@@ -11,14 +11,14 @@
 
 #include "dialogdriver.h"
 #include "os/messagesink.h"
-#include "addnewuserdlg.h"
-#include "globalpararecord.h"
-#include "login.h"
-#include "modifyuserpwdlg.h"
-#include "password.h"
-#include "passwordset.h"
-#include "pellorandlg.h"
-#include "resource.h"
+#include "pelloran/shell/addnewuserdlg.h"
+#include "pelloran/shell/globalpararecord.h"
+#include "pelloran/shell/login.h"
+#include "pelloran/shell/modifyuserpwdlg.h"
+#include "pelloran/shell/password.h"
+#include "pelloran/shell/passwordset.h"
+#include "pelloran/shell/pellorandlg.h"
+#include "pelloran/resource.h"
 
 static CPelloranApp g_app;
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "dialogdriver.h"
-#include "pagepasswordtable.h"
-#include "password.h"
-#include "passwordhash.h"
-#include "passwordset.h"
-#include "resource.h"
+#include "pelloran/shell/pagepasswordtable.h"
+#include "pelloran/shell/password.h"
+#include "pelloran/shell/passwordhash.h"
+#include "pelloran/shell/passwordset.h"
+#include "pelloran/resource.h"
 #include "shelltest.h"
 
 using namespace dialogtest;

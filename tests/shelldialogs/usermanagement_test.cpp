@@ -3,14 +3,14 @@
 // changes and deletions need the administrator's password, and each window opens only once.
 #include <gtest/gtest.h>
 
-#include "addnewuserdlg.h"
+#include "pelloran/shell/addnewuserdlg.h"
 #include "dialogdriver.h"
-#include "login.h"
-#include "modifyuserpwdlg.h"
-#include "passwordhash.h"
-#include "resource.h"
+#include "pelloran/shell/login.h"
+#include "pelloran/shell/modifyuserpwdlg.h"
+#include "pelloran/shell/passwordhash.h"
+#include "pelloran/resource.h"
 #include "shelltest.h"
-#include "usertable.h"
+#include "pelloran/shell/usertable.h"
 
 using namespace dialogtest;
 using namespace shelltest;

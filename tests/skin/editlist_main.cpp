@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "listctrlex.h"
+#include "pelloran/controls/listctrlex.h"
 #include "skinui/orangelistctrl.h"
 
 namespace {

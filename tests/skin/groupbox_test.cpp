@@ -8,7 +8,7 @@
 #include "ownerdrawntest.h"
 #include "skinui/mygroupbox.h"
 #include "skinui/mygroupbox_plain.h"
-#include "xpgroupbox.h"
+#include "pelloran/controls/xpgroupbox.h"
 
 using namespace ownerdrawn;
 

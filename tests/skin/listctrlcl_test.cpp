@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "ownerdrawntest.h"
-#include "listctrlcl.h"
+#include "pelloran/controls/listctrlcl.h"
 
 using namespace ownerdrawn;
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "editlisttest.h"
-#include "listctrlex.h"
+#include "pelloran/controls/listctrlex.h"
 
 using namespace editlist;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ownerdrawntest.h"
-#include "mytabcontrol.h"
+#include "pelloran/controls/mytabcontrol.h"
 
 using namespace ownerdrawn;
 

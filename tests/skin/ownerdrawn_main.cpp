@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "ownerdrawntest.h"
-#include "listctrlcl.h"
+#include "pelloran/controls/listctrlcl.h"
 #include "skinui/mybutton.h"
 #include "skinui/mygroupbox.h"
 #include "skinui/mygroupbox_plain.h"
-#include "mytabcontrol.h"
-#include "xpgroupbox.h"
+#include "pelloran/controls/mytabcontrol.h"
+#include "pelloran/controls/xpgroupbox.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <ctime>
 
-#include "adapterconfig.h"
-#include "canerrorlog.h"
-#include "forwardswitch.h"
+#include "pelloran/sources/adapterconfig.h"
+#include "pelloran/sources/canerrorlog.h"
+#include "pelloran/sources/forwardswitch.h"
 #include "os/tick.h"
-#include "sendthread.h"
+#include "pelloran/sources/sendthread.h"
 #include "sourcestest.h"
 
 using namespace sourcestest;

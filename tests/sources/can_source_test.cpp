@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "commonfunc.h"
+#include "pelloran/engine/commonfunc.h"
 #include "launcherharness.h"
-#include "sourcemessage.h"
+#include "pelloran/sources/sourcemessage.h"
 #include "sourcestest.h"
 #include "tests/vbus/vbusclient.h"
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "frameroad.h"
+#include "pelloran/sources/frameroad.h"
 #include "sourcestest.h"
 
 using sourcestest::CRecordingSystem;

@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "debugtrace.h"
-#include "frameroad.h"
+#include "pelloran/common/debugtrace.h"
+#include "pelloran/sources/frameroad.h"
 #include "sourcestest.h"
-#include "toolfeedthread.h"
+#include "pelloran/sources/toolfeedthread.h"
 
 using namespace sourcestest;
 

@@ -6,11 +6,11 @@
 
 #include <functional>
 
-#include "adapterconfig.h"
-#include "canadaptersource.h"
-#include "forwardswitch.h"
-#include "frameroad.h"
-#include "sendthread.h"
+#include "pelloran/sources/adapterconfig.h"
+#include "pelloran/sources/canadaptersource.h"
+#include "pelloran/sources/forwardswitch.h"
+#include "pelloran/sources/frameroad.h"
+#include "pelloran/sources/sendthread.h"
 
 class CLauncherHarness : public IFrameRoadHost {
 public:

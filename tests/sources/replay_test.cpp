@@ -4,9 +4,9 @@
 
 #include <thread>
 
-#include "frameroad.h"
-#include "replaydispatcher.h"
-#include "sourcemessage.h"
+#include "pelloran/sources/frameroad.h"
+#include "pelloran/sources/replaydispatcher.h"
+#include "pelloran/sources/sourcemessage.h"
 #include "sourcestest.h"
 
 using namespace sourcestest;

@@ -5,9 +5,9 @@
 
 #include <windows.h>
 
-#include "frameroad.h"
-#include "replaydispatcher.h"
-#include "sentmessagewait.h"
+#include "pelloran/sources/frameroad.h"
+#include "pelloran/sources/replaydispatcher.h"
+#include "pelloran/sources/sentmessagewait.h"
 #include "sourcestest.h"
 
 using namespace sourcestest;

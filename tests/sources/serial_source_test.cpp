@@ -8,15 +8,15 @@
 #include <cstring>
 #include <sstream>
 
-#include "commonfunc.h"
-#include "frameroad.h"
+#include "pelloran/engine/commonfunc.h"
+#include "pelloran/sources/frameroad.h"
 #include "launcherharness.h"
-#include "sendthread.h"
-#include "serialframescanner.h"
-#include "serialport.h"
-#include "serialportlist.h"
-#include "serialsource.h"
-#include "sourcemessage.h"
+#include "pelloran/sources/sendthread.h"
+#include "pelloran/sources/serialframescanner.h"
+#include "pelloran/sources/serialport.h"
+#include "pelloran/sources/serialportlist.h"
+#include "pelloran/sources/serialsource.h"
+#include "pelloran/sources/sourcemessage.h"
 #include "sourcestest.h"
 
 using namespace sourcestest;

@@ -1,8 +1,8 @@
 // The serial frame scan (with and without CRC-32) and the wire frames of the send path.
 #include <gtest/gtest.h>
 
-#include "framering.h"
-#include "serialframescanner.h"
+#include "pelloran/sources/framering.h"
+#include "pelloran/sources/serialframescanner.h"
 #include "sourcestest.h"
 
 using namespace sourcestest;

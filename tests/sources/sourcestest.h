@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "canframe.h"
-#include "vsystem.h"
+#include "pelloran/engine/canframe.h"
+#include "pelloran/sources/vsystem.h"
 
 namespace sourcestest {
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "sourcemessage.h"
+#include "pelloran/sources/sourcemessage.h"
 #include "sourcestest.h"
-#include "tabdisplaytable.h"
+#include "pelloran/sources/tabdisplaytable.h"
 
 using namespace sourcestest;
 

@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "forwardswitch.h"
-#include "pelloranapp.h"
-#include "resource.h"
-#include "transmsgdlg.h"
+#include "pelloran/sources/forwardswitch.h"
+#include "pelloran/pelloranapp.h"
+#include "pelloran/resource.h"
+#include "pelloran/sources/transmsgdlg.h"
 
 namespace {
 

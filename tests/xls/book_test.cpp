@@ -1,8 +1,8 @@
 // The workbook API: sheets and names, load and save, refused and malformed files.
 #include <gtest/gtest.h>
 
-#include "pelloran/xlsbook.h"
-#include "pelloran/xlsformattable.h"
+#include "pelloran/xls/xlsbook.h"
+#include "pelloran/xls/xlsformattable.h"
 #include "xlstestutil.h"
 
 using namespace Xls;

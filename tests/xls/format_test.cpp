@@ -1,8 +1,8 @@
 // The format table: number formats, XF records for descriptors, fonts.
 #include <gtest/gtest.h>
 
-#include "pelloran/xlsbook.h"
-#include "pelloran/xlsformattable.h"
+#include "pelloran/xls/xlsbook.h"
+#include "pelloran/xls/xlsformattable.h"
 
 using namespace Xls;
 

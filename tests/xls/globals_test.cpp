@@ -1,7 +1,7 @@
 // The workbook globals substream: record sizes, what is written, what the reader skips.
 #include <gtest/gtest.h>
 
-#include "pelloran/workbook.h"
+#include "pelloran/xls/workbook.h"
 #include "xlstestutil.h"
 
 using namespace Xls;

@@ -1,9 +1,9 @@
 // Record framing with CONTINUE records, little-endian fields and the shared pointer.
 #include <gtest/gtest.h>
 
-#include "pelloran/lebytes.h"
-#include "pelloran/refcount.h"
-#include "pelloran/xlsrecord.h"
+#include "pelloran/common/lebytes.h"
+#include "pelloran/xls/refcount.h"
+#include "pelloran/xls/xlsrecord.h"
 #include "xlstestutil.h"
 
 using namespace Xls;

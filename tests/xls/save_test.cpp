@@ -1,7 +1,7 @@
 // The rebuild behind Save: which records the cells become, shared strings, row blocks and positions.
 #include <gtest/gtest.h>
 
-#include "pelloran/xlsbook.h"
+#include "pelloran/xls/xlsbook.h"
 #include "xlstestutil.h"
 
 using namespace Xls;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "pelloran/xlsbook.h"
+#include "pelloran/xls/xlsbook.h"
 #include "xlstestutil.h"
 
 using namespace Xls;

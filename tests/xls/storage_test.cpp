@@ -2,8 +2,8 @@
 // checked against it: each reads what the other writes.
 #include <gtest/gtest.h>
 
-#include "pelloran/compoundfile.h"
-#include "pelloran/storagefile.h"
+#include "pelloran/xls/compoundfile.h"
+#include "pelloran/xls/storagefile.h"
 #include "xlstestutil.h"
 
 using namespace Xls;

@@ -1,7 +1,7 @@
 // BIFF strings and the shared string table: the CONTINUE split when writing, the join when reading.
 #include <gtest/gtest.h>
 
-#include "pelloran/workbook.h"
+#include "pelloran/xls/workbook.h"
 #include "xlstestutil.h"
 
 using namespace Xls;

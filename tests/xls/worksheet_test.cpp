@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "pelloran/worksheet.h"
+#include "pelloran/xls/worksheet.h"
 #include "xlstestutil.h"
 
 using namespace Xls;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "pelloran/lebytes.h"
-#include "pelloran/storagefile.h"
-#include "pelloran/xlsbook.h"
-#include "pelloran/xlsformattable.h"
+#include "pelloran/common/lebytes.h"
+#include "pelloran/xls/storagefile.h"
+#include "pelloran/xls/xlsbook.h"
+#include "pelloran/xls/xlsformattable.h"
 
 using namespace Xls;
 

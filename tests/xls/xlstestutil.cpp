@@ -4,9 +4,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "pelloran/storagefile.h"
-#include "pelloran/workbook.h"
-#include "pelloran/xlsassert.h"
+#include "pelloran/xls/storagefile.h"
+#include "pelloran/xls/workbook.h"
+#include "pelloran/xls/xlsassert.h"
 
 #ifdef _WIN32
 #include <process.h>

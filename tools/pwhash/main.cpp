@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "installsettings.h"
-#include "passwordhash.h"
-#include "userrecord.h"
+#include "pelloran/shell/installsettings.h"
+#include "pelloran/shell/passwordhash.h"
+#include "pelloran/shell/userrecord.h"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,0 @@
-#include "buildinfo.h"
-
-const char* PelloranVersion()
-{
-    return "0.1";
-}

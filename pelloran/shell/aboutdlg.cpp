@@ -1,0 +1,7 @@
+#include "pelloran/shell/aboutdlg.h"
+
+#include "pelloran/resource.h"
+
+IMPLEMENT_DYNAMIC(CAboutDlg, CDialog)
+
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}

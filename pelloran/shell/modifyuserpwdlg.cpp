@@ -1,0 +1,167 @@
+#include "pelloran/shell/modifyuserpwdlg.h"
+
+#include "pelloran/shell/globalpararecord.h"
+#include "pelloran/pelloranapp.h"
+#include "pelloran/resource.h"
+#include "pelloran/shell/shelllook.h"
+#include "skinui/rendermanager.h"
+#include "pelloran/shell/useradmin.h"
+
+IMPLEMENT_DYNAMIC(CModifyUserPWDlg, CSkinDialog)
+
+BEGIN_MESSAGE_MAP(CModifyUserPWDlg, CSkinDialog)
+    ON_WM_CLOSE()
+    ON_WM_CTLCOLOR()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_SIZE()
+    ON_BN_CLICKED(IDC_MOD_CHANGE_PASSWORD, &CModifyUserPWDlg::OnChangePasswordClicked)
+    ON_BN_CLICKED(IDC_MOD_CHANGE_RIGHTS, &CModifyUserPWDlg::OnChangeRightsClicked)
+    ON_BN_CLICKED(IDC_MOD_DELETE, &CModifyUserPWDlg::OnDeleteUserClicked)
+    ON_BN_CLICKED(IDC_BTN_MINIMIZE, &CModifyUserPWDlg::OnMinimize)
+END_MESSAGE_MAP()
+
+namespace {
+
+UserAdmin MakeAdmin()
+{
+    CPelloranApp& app = PelloranApp();
+    return UserAdmin(app.Paths.Work(ShellPaths::kUserRecord), app.Settings, GlobalPara().English(),
+                     (LPCSTR)app.ProductTitle);
+}
+
+}  // namespace
+
+CModifyUserPWDlg::CModifyUserPWDlg(CWnd* parent) : CSkinDialog(IDD_MODIFY_USER, parent), m_background(NULL)
+{
+    m_size = CSize(750, 450);
+    m_roundCorner = CSize(4, 4);
+}
+
+CModifyUserPWDlg::~CModifyUserPWDlg()
+{
+    ShellLook::ReleasePicture(m_background);
+}
+
+const char* CModifyUserPWDlg::Title(bool english)
+{
+    return english ? "User infomation modification interface" : "用户信息修改界面";
+}
+
+void CModifyUserPWDlg::DoDataExchange(CDataExchange* dx)
+{
+    CSkinDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_MOD_CHANGE_PASSWORD, m_passwordButton);
+    DDX_Control(dx, IDC_MOD_CHANGE_RIGHTS, m_rightsButton);
+    DDX_Control(dx, IDC_MOD_DELETE, m_deleteButton);
+    DDX_Control(dx, IDC_HIDE_CONFIG, m_hideConfiguration);
+}
+
+BOOL CModifyUserPWDlg::OnInitDialog()
+{
+    CSkinDialog::OnInitDialog();
+    const bool english = GlobalPara().English();
+    m_background = ShellLook::LoadPicture("res\\page-bk\\BK.jpg");
+    m_caption.Create(this, GetBackDC());
+    HFONT font = CRenderManager::GetInstance()->GetFont(2);
+    CSkinButton* buttons[] = {&m_passwordButton, &m_rightsButton, &m_deleteButton};
+    for (CSkinButton* b : buttons) {
+        b->SetBackImage("res\\Button\\login_btn_normal.png", "res\\Button\\login_btn_highlight.png",
+                        "res\\Button\\login_btn_down.png", "res\\Button\\login_btn_focus.png");
+        b->SetFont(font);
+        b->SetParentBackDC(GetBackDC());
+    }
+    // Rights changes and deletions are authorised by the administrator, not by the user concerned.
+    SetDlgItemText(IDC_STATIC_3626, english ? "AdminPassword:" : "管理员密码：");
+    SetDlgItemText(IDC_STATIC_3631, english ? "AdminPassword:" : "管理员密码：");
+    if (english) {
+        SetDlgItemText(IDC_MOD_CHANGE_PASSWORD, "ChangePassword");
+        SetDlgItemText(IDC_STATIC_3622, "User:");
+        SetDlgItemText(IDC_STATIC_3623, "OldPassword:");
+        SetDlgItemText(IDC_STATIC_3624, "Newpassword:");
+    }
+    SetWindowText(Title(english));
+    CRect client;
+    GetClientRect(&client);
+    m_caption.Layout(client.Width(), 29);
+    return TRUE;
+}
+
+bool CModifyUserPWDlg::OnChangePassword()
+{
+    CString name, oldPassword, newPassword;
+    GetDlgItemText(IDC_MOD_NAME, name);
+    GetDlgItemText(IDC_MOD_OLD_PASSWORD, oldPassword);
+    GetDlgItemText(IDC_MOD_NEW_PASSWORD, newPassword);
+    return MakeAdmin().ChangePassword(name, oldPassword, newPassword);
+}
+
+bool CModifyUserPWDlg::OnChangeRights()
+{
+    CString name, adminPassword, display, control, tabLow, tabHigh, other;
+    GetDlgItemText(IDC_MOD_RIGHTS_NAME, name);
+    GetDlgItemText(IDC_MOD_RIGHTS_PASSWORD, adminPassword);
+    GetDlgItemText(IDC_MOD_DISPLAY, display);
+    GetDlgItemText(IDC_MOD_CONTROL, control);
+    GetDlgItemText(IDC_MOD_TAB_LOW, tabLow);
+    GetDlgItemText(IDC_MOD_TAB_HIGH, tabHigh);
+    GetDlgItemText(IDC_MOD_OTHER, other);
+    const UserRights rights = UserRights::FromEdits(display, control, tabLow, tabHigh, other,
+                                                    IsDlgButtonChecked(IDC_HIDE_CONFIG) == BST_CHECKED);
+    return MakeAdmin().ChangeRights(name, adminPassword, rights);
+}
+
+bool CModifyUserPWDlg::OnDeleteUser()
+{
+    CString name, adminPassword;
+    GetDlgItemText(IDC_MOD_DELETE_NAME, name);
+    GetDlgItemText(IDC_MOD_DELETE_PASSWORD, adminPassword);
+    if (!MakeAdmin().DeleteUser(name, adminPassword))
+        return false;
+    SetDlgItemText(IDC_MOD_DELETE_NAME, "");
+    SetDlgItemText(IDC_MOD_DELETE_PASSWORD, "");
+    return true;
+}
+
+void CModifyUserPWDlg::OnCancel()
+{
+    DestroyWindow();
+}
+
+void CModifyUserPWDlg::OnClose()
+{
+    DestroyWindow();
+}
+
+void CModifyUserPWDlg::PostNcDestroy()
+{
+    delete this;
+}
+
+void CModifyUserPWDlg::OnMinimize()
+{
+    ShowWindow(SW_MINIMIZE);
+}
+
+void CModifyUserPWDlg::OnDrawClient(CDC* dc, int cx, int cy)
+{
+    ShellLook::DrawBackground(m_background, dc, cx, cy);
+}
+
+HBRUSH CModifyUserPWDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    if (ctlColor == CTLCOLOR_STATIC && wnd)
+        return ShellLook::TransparentStatic(GetBackDC(), this, dc, wnd, RGB(0, 0, 0));
+    return CSkinDialog::OnCtlColor(dc, wnd, ctlColor);  // skinned children colour themselves
+}
+
+void CModifyUserPWDlg::OnLButtonDown(UINT flags, CPoint point)
+{
+    PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+    CSkinDialog::OnLButtonDown(flags, point);
+}
+
+void CModifyUserPWDlg::OnSize(UINT type, int cx, int cy)
+{
+    CSkinDialog::OnSize(type, cx, cy);
+    m_caption.Layout(cx, 29);
+}
