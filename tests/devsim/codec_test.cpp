@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "bitfield.h"
-#include "frameassembler.h"
-#include "framecodec.h"
+#include "tools/devsim/bitfield.h"
+#include "tools/devsim/frameassembler.h"
+#include "tools/devsim/framecodec.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "channelconfig.h"
-#include "testfiles.h"
+#include "tools/devsim/channelconfig.h"
+#include "tests/devsim/testfiles.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "counterdevice.h"
-#include "framecodec.h"
-#include "testfiles.h"
+#include "tools/devsim/counterdevice.h"
+#include "tools/devsim/framecodec.h"
+#include "tests/devsim/testfiles.h"
 #include "tools/vbus/vbuswire.h"
 
 using namespace vbus;

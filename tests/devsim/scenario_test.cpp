@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "bmsdevice.h"
-#include "framecodec.h"
-#include "simulator.h"
-#include "testfiles.h"
-#include "valuesource.h"
-#include "words.h"
+#include "tools/devsim/bmsdevice.h"
+#include "tools/devsim/framecodec.h"
+#include "tools/devsim/simulator.h"
+#include "tests/devsim/testfiles.h"
+#include "tools/devsim/valuesource.h"
+#include "tools/devsim/words.h"
 
 namespace {
 

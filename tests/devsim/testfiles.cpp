@@ -1,4 +1,4 @@
-#include "testfiles.h"
+#include "tests/devsim/testfiles.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "textcodec.h"
+#include "tools/devsim/textcodec.h"
 
 TempFolder::TempFolder()
 {

@@ -4,7 +4,7 @@
 
 #include "os/messagesink.h"
 #include "pelloran/engine/mainchannelconfig.h"
-#include "testutil.h"
+#include "tests/engine/testutil.h"
 
 using namespace enginetest;
 

@@ -7,7 +7,7 @@
 #include "pelloran/engine/findseparators.h"
 #include "pelloran/engine/linefields.h"
 #include "pelloran/engine/mainchannelconfig.h"
-#include "testutil.h"
+#include "tests/engine/testutil.h"
 
 using namespace enginetest;
 

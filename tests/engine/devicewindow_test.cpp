@@ -10,7 +10,7 @@
 #include "os/messagesink.h"
 #include "pelloran/engine/commonfunc.h"
 #include "pelloran/engine/linefields.h"
-#include "testutil.h"
+#include "tests/engine/testutil.h"
 
 using namespace enginetest;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "testutil.h"
+#include "tests/engine/testutil.h"
 #include "tests/support/childprocess.h"
 
 int main(int argc, char** argv)

@@ -5,7 +5,7 @@
 
 #include "pelloran/engine/channelmanager.h"
 #include "pelloran/engine/pararuleinfo.h"
-#include "testutil.h"
+#include "tests/engine/testutil.h"
 
 using namespace enginetest;
 

@@ -7,7 +7,7 @@
 
 #include "os/system.h"
 #include "pelloran/engine/commonfunc.h"
-#include "testutil.h"
+#include "tests/engine/testutil.h"
 
 using namespace enginetest;
 

@@ -6,7 +6,7 @@
 
 #include "os/messagesink.h"
 #include "pelloran/engine/commonfunc.h"
-#include "testutil.h"
+#include "tests/engine/testutil.h"
 
 using namespace enginetest;
 

@@ -4,7 +4,7 @@
 
 #include "pelloran/engine/commonfunc.h"
 #include "pelloran/common/tickcount.h"
-#include "testutil.h"
+#include "tests/engine/testutil.h"
 
 using namespace enginetest;
 

@@ -11,7 +11,7 @@
 #include "os/messagesink.h"
 #include "os/sharedmemory.h"
 #include "pelloran/engine/commonfunc.h"
-#include "testutil.h"
+#include "tests/engine/testutil.h"
 #include "tests/support/childprocess.h"
 
 #ifdef _WIN32

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "pelloran/engine/commonfunc.h"
-#include "testutil.h"
+#include "tests/engine/testutil.h"
 
 using namespace enginetest;
 

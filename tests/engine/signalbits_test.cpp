@@ -7,7 +7,7 @@
 
 #include "pelloran/engine/commonfunc.h"
 #include "pelloran/engine/signalbits.h"
-#include "testutil.h"
+#include "tests/engine/testutil.h"
 
 using namespace enginetest;
 

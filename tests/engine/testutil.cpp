@@ -1,4 +1,4 @@
-#include "testutil.h"
+#include "tests/engine/testutil.h"
 
 #include <gtest/gtest.h>
 

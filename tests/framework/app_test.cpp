@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "framework/framework.h"
-#include "testutil.h"
+#include "tests/framework/testutil.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
-#include "testutil.h"
+#include "tests/framework/testutil.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "framework/framework.h"
-#include "testresource.h"
-#include "testutil.h"
+#include "tests/framework/testresource.h"
+#include "tests/framework/testutil.h"
 
 namespace {
 

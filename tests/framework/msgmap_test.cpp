@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/framework.h"
-#include "testutil.h"
+#include "tests/framework/testutil.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/framework.h"
-#include "testresource.h"
+#include "tests/framework/testresource.h"
 
 namespace {
 

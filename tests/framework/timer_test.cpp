@@ -4,8 +4,8 @@
 #include <map>
 
 #include "framework/framework.h"
-#include "testresource.h"
-#include "testutil.h"
+#include "tests/framework/testresource.h"
+#include "tests/framework/testutil.h"
 
 namespace {
 

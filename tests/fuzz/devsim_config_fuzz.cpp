@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "channelconfig.h"
+#include "tools/devsim/channelconfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "scenario.h"
-#include "simulator.h"
+#include "tools/devsim/scenario.h"
+#include "tools/devsim/simulator.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "pelloran/shell/globalpararecord.h"
-#include "launcherfixture.h"
-#include "shelltest.h"
+#include "tests/launcher/launcherfixture.h"
+#include "tests/shell/shelltest.h"
 #include "skinui/imageex.h"
-#include "sourcestest.h"
+#include "tests/sources/sourcestest.h"
 
 using namespace dialogtest;
 using launchertest::g_windows;

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "pelloran/engine/commonfunc.h"
-#include "launcherfixture.h"
-#include "shelltest.h"
+#include "tests/launcher/launcherfixture.h"
+#include "tests/shell/shelltest.h"
 #include "pelloran/sources/sourcemessage.h"
-#include "sourcestest.h"
+#include "tests/sources/sourcestest.h"
 
 using namespace dialogtest;
 

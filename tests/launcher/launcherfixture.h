@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <string>
 
-#include "dialogdriver.h"
+#include "tests/shelldialogs/dialogdriver.h"
 #include "os/messagesink.h"
 #include "pelloran/shell/pellorandlg.h"
 #include "pelloran/resource.h"
-#include "shelltest.h"
+#include "tests/shell/shelltest.h"
 #include "pelloran/sources/sourcemessage.h"
-#include "testwindows.h"
+#include "tests/launcher/testwindows.h"
 #include "tests/vbus/vbusclient.h"
 
 namespace launchertest {

@@ -1,4 +1,4 @@
-#include "testwindows.h"
+#include "tests/launcher/testwindows.h"
 
 #include "pelloran/pelloranapp.h"
 

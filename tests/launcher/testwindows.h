@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pelloran/shell/launcherwindows.h"
-#include "sourcestest.h"
+#include "tests/sources/sourcestest.h"
 
 namespace launchertest {
 

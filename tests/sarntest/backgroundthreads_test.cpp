@@ -7,7 +7,7 @@
 #include "SarnTest/backgroundthreads.h"
 #include "SarnTest/signalaccess.h"
 #include "os/tick.h"
-#include "sarntable.h"
+#include "tests/sarntest/sarntable.h"
 
 using namespace sarntest;
 using enginetest::ChannelLine;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "SarnTest/console.h"
-#include "sarntable.h"
+#include "tests/sarntest/sarntable.h"
 #include "tests/support/childprocess.h"
 
 #ifdef _WIN32

@@ -1,4 +1,4 @@
-#include "fakefixture.h"
+#include "tests/sarntest/fakefixture.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "SarnTest/operatorinput.h"
-#include "sarntable.h"
+#include "tests/sarntest/sarntable.h"
 
 namespace sarntest {
 

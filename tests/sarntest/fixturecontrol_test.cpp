@@ -8,7 +8,7 @@
 #include "SarnTest/fixturecontrol.h"
 #include "SarnTest/signalaccess.h"
 #include "SarnTest/testplan.h"
-#include "fakefixture.h"
+#include "tests/sarntest/fakefixture.h"
 
 using namespace sarntest;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "SarnTest/inifile.h"
-#include "plantestutil.h"
+#include "tests/sarntest/plantestutil.h"
 
 namespace {
 

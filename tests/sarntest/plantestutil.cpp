@@ -1,4 +1,4 @@
-#include "plantestutil.h"
+#include "tests/sarntest/plantestutil.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

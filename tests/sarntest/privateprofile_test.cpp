@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plantestutil.h"
+#include "tests/sarntest/plantestutil.h"
 #include "SarnTest/privateprofile.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <windows.h>
 
 #include "SarnTest/report.h"
-#include "fakefixture.h"
+#include "tests/sarntest/fakefixture.h"
 #include "tests/support/childprocess.h"
 
 using namespace sarntest;

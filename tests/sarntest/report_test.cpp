@@ -9,7 +9,7 @@
 #include "SarnTest/report.h"
 #include "SarnTest/signalaccess.h"
 #include "os/system.h"
-#include "sarntable.h"
+#include "tests/sarntest/sarntable.h"
 
 using namespace sarntest;
 using enginetest::ChannelLine;

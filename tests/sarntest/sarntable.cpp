@@ -1,4 +1,4 @@
-#include "sarntable.h"
+#include "tests/sarntest/sarntable.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "SarnTest/signalaccess.h"
 #include "SarnTest/testplan.h"
 #include "SarnTest/testsequence.h"
-#include "fakefixture.h"
+#include "tests/sarntest/fakefixture.h"
 
 using namespace sarntest;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SarnTest/signalaccess.h"
-#include "sarntable.h"
+#include "tests/sarntest/sarntable.h"
 #include "tests/support/childprocess.h"
 
 using namespace sarntest;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "SarnTest/signalaccess.h"
-#include "sarntable.h"
+#include "tests/sarntest/sarntable.h"
 
 using namespace sarntest;
 using enginetest::ChannelLine;

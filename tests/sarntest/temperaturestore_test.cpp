@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "plantestutil.h"
+#include "tests/sarntest/plantestutil.h"
 #include "SarnTest/temperaturestore.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "plantestutil.h"
+#include "tests/sarntest/plantestutil.h"
 #include "SarnTest/testplan.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "plantestutil.h"
+#include "tests/sarntest/plantestutil.h"
 #include "SarnTest/testplan.h"
 
 namespace {

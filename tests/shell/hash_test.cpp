@@ -8,7 +8,7 @@
 
 #include "pelloran/shell/passwordhash.h"
 #include "pelloran/shell/sha256.h"
-#include "shelltest.h"
+#include "tests/shell/shelltest.h"
 
 using shelltest::FromHex;
 using shelltest::ToHex;

@@ -7,7 +7,7 @@
 
 #include "pelloran/shell/instancecounter.h"
 #include "pelloran/shell/instanceprobe.h"
-#include "shelltest.h"
+#include "tests/shell/shelltest.h"
 
 using namespace shelltest;
 

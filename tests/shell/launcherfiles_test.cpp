@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "pelloran/shell/serverconfiglist.h"
-#include "shelltest.h"
+#include "tests/shell/shelltest.h"
 #include "pelloran/shell/titlenamefile.h"
 
 using namespace shelltest;

@@ -10,7 +10,7 @@
 #include "pelloran/shell/pagepasswordtable.h"
 #include "pelloran/shell/pageunlocktable.h"
 #include "pelloran/shell/passwordhash.h"
-#include "shelltest.h"
+#include "tests/shell/shelltest.h"
 
 using namespace shelltest;
 

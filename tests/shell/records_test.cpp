@@ -6,7 +6,7 @@
 
 #include "pelloran/shell/globalpararecord.h"
 #include "pelloran/shell/lastsetrecord.h"
-#include "shelltest.h"
+#include "tests/shell/shelltest.h"
 #include "pelloran/shell/toolbarpararecord.h"
 
 using namespace shelltest;

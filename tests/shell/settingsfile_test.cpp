@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "pelloran/shell/settingsfile.h"
-#include "shelltest.h"
+#include "tests/shell/shelltest.h"
 
 using namespace shelltest;
 

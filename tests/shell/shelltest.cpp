@@ -1,4 +1,4 @@
-#include "shelltest.h"
+#include "tests/shell/shelltest.h"
 
 #include <atomic>
 #include <chrono>

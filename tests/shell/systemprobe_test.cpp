@@ -11,7 +11,7 @@
 
 #include "pelloran/shell/instancecounter.h"
 #include "os/sharedmemory.h"
-#include "shelltest.h"
+#include "tests/shell/shelltest.h"
 #include "pelloran/shell/systeminstanceprobe.h"
 #include "tests/support/childprocess.h"
 

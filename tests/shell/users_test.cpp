@@ -8,7 +8,7 @@
 #include "pelloran/shell/lastloginuser.h"
 #include "pelloran/shell/loginskip.h"
 #include "pelloran/shell/passwordhash.h"
-#include "shelltest.h"
+#include "tests/shell/shelltest.h"
 #include "pelloran/shell/useradmin.h"
 #include "pelloran/shell/userlogin.h"
 #include "pelloran/shell/usertable.h"

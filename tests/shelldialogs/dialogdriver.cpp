@@ -1,4 +1,4 @@
-#include "dialogdriver.h"
+#include "tests/shelldialogs/dialogdriver.h"
 
 #include <cstdio>
 

@@ -7,12 +7,12 @@
 
 #include <filesystem>
 
-#include "dialogdriver.h"
+#include "tests/shelldialogs/dialogdriver.h"
 #include "pelloran/shell/globalpararecord.h"
 #include "pelloran/shell/instancecounter.h"
 #include "pelloran/shell/pellorandlg.h"
 #include "pelloran/resource.h"
-#include "shelltest.h"
+#include "tests/shell/shelltest.h"
 
 using namespace dialogtest;
 using namespace shelltest;

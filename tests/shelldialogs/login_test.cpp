@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
-#include "dialogdriver.h"
+#include "tests/shelldialogs/dialogdriver.h"
 #include "pelloran/shell/globalpararecord.h"
 #include "pelloran/shell/lastloginuser.h"
 #include "pelloran/shell/login.h"
 #include "pelloran/shell/passwordhash.h"
 #include "pelloran/resource.h"
-#include "shelltest.h"
+#include "tests/shell/shelltest.h"
 #include "pelloran/shell/usertable.h"
 
 using namespace dialogtest;

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "dialogdriver.h"
+#include "tests/shelldialogs/dialogdriver.h"
 #include "os/messagesink.h"
 #include "pelloran/shell/addnewuserdlg.h"
 #include "pelloran/shell/globalpararecord.h"

@@ -2,13 +2,13 @@
 // and the setting window, with masked edits, checks the old password and rewrites "password.bin".
 #include <gtest/gtest.h>
 
-#include "dialogdriver.h"
+#include "tests/shelldialogs/dialogdriver.h"
 #include "pelloran/shell/pagepasswordtable.h"
 #include "pelloran/shell/password.h"
 #include "pelloran/shell/passwordhash.h"
 #include "pelloran/shell/passwordset.h"
 #include "pelloran/resource.h"
-#include "shelltest.h"
+#include "tests/shell/shelltest.h"
 
 using namespace dialogtest;
 using namespace shelltest;

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "pelloran/shell/addnewuserdlg.h"
-#include "dialogdriver.h"
+#include "tests/shelldialogs/dialogdriver.h"
 #include "pelloran/shell/login.h"
 #include "pelloran/shell/modifyuserpwdlg.h"
 #include "pelloran/shell/passwordhash.h"
 #include "pelloran/resource.h"
-#include "shelltest.h"
+#include "tests/shell/shelltest.h"
 #include "pelloran/shell/usertable.h"
 
 using namespace dialogtest;

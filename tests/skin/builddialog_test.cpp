@@ -12,7 +12,7 @@
 #include "skinui/skincombobox.h"
 #include "skinui/skinedit.h"
 #include "skinui/xmlmanager.h"
-#include "skintest.h"
+#include "tests/skin/skintest.h"
 
 using namespace skintest;
 

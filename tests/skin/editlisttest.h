@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "skintest.h"
+#include "tests/skin/skintest.h"
 
 namespace editlist {
 

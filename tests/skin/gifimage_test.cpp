@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "skinui/gifimage.h"
-#include "skintest.h"
+#include "tests/skin/skintest.h"
 
 using namespace skintest;
 

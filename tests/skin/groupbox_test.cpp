@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ownerdrawntest.h"
+#include "tests/skin/ownerdrawntest.h"
 #include "skinui/mygroupbox.h"
 #include "skinui/mygroupbox_plain.h"
 #include "pelloran/controls/xpgroupbox.h"

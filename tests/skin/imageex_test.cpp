@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "skinui/imageex.h"
-#include "skintest.h"
+#include "tests/skin/skintest.h"
 
 using namespace skintest;
 

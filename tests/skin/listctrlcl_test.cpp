@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ownerdrawntest.h"
+#include "tests/skin/ownerdrawntest.h"
 #include "pelloran/controls/listctrlcl.h"
 
 using namespace ownerdrawn;

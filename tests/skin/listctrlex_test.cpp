@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "editlisttest.h"
+#include "tests/skin/editlisttest.h"
 #include "pelloran/controls/listctrlex.h"
 
 using namespace editlist;

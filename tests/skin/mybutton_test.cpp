@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ownerdrawntest.h"
+#include "tests/skin/ownerdrawntest.h"
 #include "skinui/mybutton.h"
 #include "skinui/orangeedit.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ownerdrawntest.h"
+#include "tests/skin/ownerdrawntest.h"
 #include "pelloran/controls/mytabcontrol.h"
 
 using namespace ownerdrawn;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "editlisttest.h"
+#include "tests/skin/editlisttest.h"
 #include "skinui/orangelistctrl.h"
 
 using namespace editlist;

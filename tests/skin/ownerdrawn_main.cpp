@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ownerdrawntest.h"
+#include "tests/skin/ownerdrawntest.h"
 #include "pelloran/controls/listctrlcl.h"
 #include "skinui/mybutton.h"
 #include "skinui/mygroupbox.h"

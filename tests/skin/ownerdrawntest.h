@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "skintest.h"
+#include "tests/skin/skintest.h"
 
 namespace ownerdrawn {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "skinui/rendermanager.h"
-#include "skintest.h"
+#include "tests/skin/skintest.h"
 
 using namespace skintest;
 

@@ -9,7 +9,7 @@
 
 #include "skinui/imageex.h"
 #include "skinui/skinscrollbar.h"
-#include "skintest.h"
+#include "tests/skin/skintest.h"
 
 using namespace skintest;
 

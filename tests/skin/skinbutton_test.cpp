@@ -10,7 +10,7 @@
 #include "skinui/imageex.h"
 #include "skinui/rendermanager.h"
 #include "skinui/skinbutton.h"
-#include "skintest.h"
+#include "tests/skin/skintest.h"
 
 using namespace skintest;
 

@@ -10,8 +10,8 @@
 #include "skinui/rendermanager.h"
 #include "skinui/skincombobox.h"
 #include "skinui/xmlmanager.h"
-#include "skintest.h"
-#include "skintestres.h"
+#include "tests/skin/skintest.h"
+#include "tests/skin/skintestres.h"
 
 using namespace skintest;
 

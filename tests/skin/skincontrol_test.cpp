@@ -5,7 +5,7 @@
 #include "skinui/iskincontrol.h"
 #include "skinui/rendermanager.h"
 #include "skinui/skinscrollbar.h"
-#include "skintest.h"
+#include "tests/skin/skintest.h"
 
 using namespace skintest;
 

@@ -4,8 +4,8 @@
 
 #include "skinui/skinbutton.h"
 #include "skinui/skindialog.h"
-#include "skintest.h"
-#include "skintestres.h"
+#include "tests/skin/skintest.h"
+#include "tests/skin/skintestres.h"
 
 using namespace skintest;
 

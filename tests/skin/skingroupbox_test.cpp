@@ -6,7 +6,7 @@
 #include <string>
 
 #include "skinui/mygroupbox.h"
-#include "skintest.h"
+#include "tests/skin/skintest.h"
 
 using namespace skintest;
 

@@ -8,8 +8,8 @@
 
 #include "skinui/skindialog.h"
 #include "skinui/skinlistbox.h"
-#include "skintest.h"
-#include "skintestres.h"
+#include "tests/skin/skintest.h"
+#include "tests/skin/skintestres.h"
 
 namespace {
 

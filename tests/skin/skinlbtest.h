@@ -7,7 +7,7 @@
 #include "framework/framework.h"
 #include "skinui/imageex.h"
 #include "skinui/rendermanager.h"
-#include "skintest.h"
+#include "tests/skin/skintest.h"
 
 namespace skinlb {
 

@@ -13,7 +13,7 @@
 #include "skinui/rendermanager.h"
 #include "skinui/skinlistctrl.h"
 #include "skinui/xmlmanager.h"
-#include "skintest.h"
+#include "tests/skin/skintest.h"
 
 using namespace skintest;
 

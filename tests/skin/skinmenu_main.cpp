@@ -9,7 +9,7 @@
 #include "skinui/skindialog.h"
 #include "skinui/skinmenu.h"
 #include "skinui/skintoolbar.h"
-#include "skintestres.h"
+#include "tests/skin/skintestres.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "skinui/rendermanager.h"
 #include "skinui/skinmenu.h"
 #include "skinui/skinmenuitem.h"
-#include "skintest.h"
+#include "tests/skin/skintest.h"
 
 using namespace skintest;
 

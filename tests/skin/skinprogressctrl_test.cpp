@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "skinlbtest.h"
+#include "tests/skin/skinlbtest.h"
 #include "skinui/builddialog.h"
 #include "skinui/skinprogressctrl.h"
 

@@ -11,8 +11,8 @@
 #include "skinui/skindialog.h"
 #include "skinui/skinrichedit.h"
 #include "skinui/skintreectrl.h"
-#include "skintest.h"
-#include "skinrichtestres.h"
+#include "tests/skin/skintest.h"
+#include "tests/skin/skinrichtestres.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "skinui/skinrichedit.h"
 #include "skinui/skinscrollbar.h"
 #include "skinui/skintreectrl.h"
-#include "skintest.h"
-#include "skinrichtestres.h"
+#include "tests/skin/skintest.h"
+#include "tests/skin/skinrichtestres.h"
 
 using namespace skintest;
 

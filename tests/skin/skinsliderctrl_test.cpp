@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "skinlbtest.h"
+#include "tests/skin/skinlbtest.h"
 #include "skinui/builddialog.h"
 #include "skinui/skinsliderctrl.h"
 

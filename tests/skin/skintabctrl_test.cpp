@@ -14,7 +14,7 @@
 #include "skinui/rendermanager.h"
 #include "skinui/skintabctrl.h"
 #include "skinui/xmlmanager.h"
-#include "skintest.h"
+#include "tests/skin/skintest.h"
 
 using namespace skintest;
 

@@ -9,7 +9,7 @@
 #include "skinui/builddialog.h"
 #include "skinui/rendermanager.h"
 #include "skinui/skintoolbar.h"
-#include "skintest.h"
+#include "tests/skin/skintest.h"
 
 using namespace skintest;
 

@@ -10,8 +10,8 @@
 #include "skinui/imageex.h"
 #include "skinui/rendermanager.h"
 #include "skinui/skintreectrl.h"
-#include "skintest.h"
-#include "skinrichtestres.h"
+#include "tests/skin/skintest.h"
+#include "tests/skin/skinrichtestres.h"
 
 using namespace skintest;
 

@@ -10,7 +10,7 @@
 #include "pelloran/sources/forwardswitch.h"
 #include "os/tick.h"
 #include "pelloran/sources/sendthread.h"
-#include "sourcestest.h"
+#include "tests/sources/sourcestest.h"
 
 using namespace sourcestest;
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "pelloran/engine/commonfunc.h"
-#include "launcherharness.h"
+#include "tests/sources/launcherharness.h"
 #include "pelloran/sources/sourcemessage.h"
-#include "sourcestest.h"
+#include "tests/sources/sourcestest.h"
 #include "tests/vbus/vbusclient.h"
 
 using namespace sourcestest;

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "pelloran/sources/frameroad.h"
-#include "sourcestest.h"
+#include "tests/sources/sourcestest.h"
 
 using sourcestest::CRecordingSystem;
 using sourcestest::NumberedFrame;

@@ -12,7 +12,7 @@
 
 #include "pelloran/common/debugtrace.h"
 #include "pelloran/sources/frameroad.h"
-#include "sourcestest.h"
+#include "tests/sources/sourcestest.h"
 #include "pelloran/sources/toolfeedthread.h"
 
 using namespace sourcestest;

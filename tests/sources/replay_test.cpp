@@ -7,7 +7,7 @@
 #include "pelloran/sources/frameroad.h"
 #include "pelloran/sources/replaydispatcher.h"
 #include "pelloran/sources/sourcemessage.h"
-#include "sourcestest.h"
+#include "tests/sources/sourcestest.h"
 
 using namespace sourcestest;
 

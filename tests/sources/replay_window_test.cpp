@@ -8,7 +8,7 @@
 #include "pelloran/sources/frameroad.h"
 #include "pelloran/sources/replaydispatcher.h"
 #include "pelloran/sources/sentmessagewait.h"
-#include "sourcestest.h"
+#include "tests/sources/sourcestest.h"
 
 using namespace sourcestest;
 

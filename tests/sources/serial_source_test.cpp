@@ -10,14 +10,14 @@
 
 #include "pelloran/engine/commonfunc.h"
 #include "pelloran/sources/frameroad.h"
-#include "launcherharness.h"
+#include "tests/sources/launcherharness.h"
 #include "pelloran/sources/sendthread.h"
 #include "pelloran/sources/serialframescanner.h"
 #include "pelloran/sources/serialport.h"
 #include "pelloran/sources/serialportlist.h"
 #include "pelloran/sources/serialsource.h"
 #include "pelloran/sources/sourcemessage.h"
-#include "sourcestest.h"
+#include "tests/sources/sourcestest.h"
 
 using namespace sourcestest;
 

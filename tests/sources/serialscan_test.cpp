@@ -3,7 +3,7 @@
 
 #include "pelloran/sources/framering.h"
 #include "pelloran/sources/serialframescanner.h"
-#include "sourcestest.h"
+#include "tests/sources/sourcestest.h"
 
 using namespace sourcestest;
 

@@ -1,4 +1,4 @@
-#include "sourcestest.h"
+#include "tests/sources/sourcestest.h"
 
 #include <atomic>
 #include <chrono>

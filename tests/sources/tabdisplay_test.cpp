@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "pelloran/sources/sourcemessage.h"
-#include "sourcestest.h"
+#include "tests/sources/sourcestest.h"
 #include "pelloran/sources/tabdisplaytable.h"
 
 using namespace sourcestest;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tools/vbus/vbuswire.h"
-#include "vbusclient.h"
+#include "tests/vbus/vbusclient.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "vbusclient.h"
+#include "tests/vbus/vbusclient.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,7 @@
 
 #include "pelloran/xls/xlsbook.h"
 #include "pelloran/xls/xlsformattable.h"
-#include "xlstestutil.h"
+#include "tests/xls/xlstestutil.h"
 
 using namespace Xls;
 using namespace xlstest;

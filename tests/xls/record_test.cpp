@@ -4,7 +4,7 @@
 #include "pelloran/common/lebytes.h"
 #include "pelloran/xls/refcount.h"
 #include "pelloran/xls/xlsrecord.h"
-#include "xlstestutil.h"
+#include "tests/xls/xlstestutil.h"
 
 using namespace Xls;
 using namespace xlstest;

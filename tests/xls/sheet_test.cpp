@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "pelloran/xls/xlsbook.h"
-#include "xlstestutil.h"
+#include "tests/xls/xlstestutil.h"
 
 using namespace Xls;
 using namespace xlstest;

@@ -4,7 +4,7 @@
 
 #include "pelloran/xls/compoundfile.h"
 #include "pelloran/xls/storagefile.h"
-#include "xlstestutil.h"
+#include "tests/xls/xlstestutil.h"
 
 using namespace Xls;
 using namespace xlstest;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "pelloran/xls/workbook.h"
-#include "xlstestutil.h"
+#include "tests/xls/xlstestutil.h"
 
 using namespace Xls;
 using namespace xlstest;

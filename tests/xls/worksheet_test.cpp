@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "pelloran/xls/worksheet.h"
-#include "xlstestutil.h"
+#include "tests/xls/xlstestutil.h"
 
 using namespace Xls;
 using namespace xlstest;

@@ -1,4 +1,4 @@
-#include "xlstestutil.h"
+#include "tests/xls/xlstestutil.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "adaptertable.h"
+#include "tools/controlcan/adaptertable.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "baudtable.h"
+#include "tools/controlcan/baudtable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "buslink.h"
+#include "tools/controlcan/buslink.h"
 
 #include <cstring>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "faulttable.h"
+#include "tools/controlcan/faulttable.h"
 
 CFaultTable::CFaultTable()
 {

@@ -1,4 +1,4 @@
-#include "framequeue.h"
+#include "tools/controlcan/framequeue.h"
 
 CFrameQueue::CFrameQueue(DWORD capacity)
     : m_slots(new VciCanObject[capacity]), m_capacity(capacity), m_head(0), m_count(0)

@@ -1,4 +1,4 @@
-#include "linksettings.h"
+#include "tools/controlcan/linksettings.h"
 
 #include <cstdlib>
 #include <cstring>

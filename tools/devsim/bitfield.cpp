@@ -1,4 +1,4 @@
-#include "bitfield.h"
+#include "tools/devsim/bitfield.h"
 
 namespace bitfield {
 

@@ -1,12 +1,12 @@
-#include "bmsdevice.h"
+#include "tools/devsim/bmsdevice.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "bitfield.h"
-#include "framecodec.h"
-#include "textcodec.h"
-#include "words.h"
+#include "tools/devsim/bitfield.h"
+#include "tools/devsim/framecodec.h"
+#include "tools/devsim/textcodec.h"
+#include "tools/devsim/words.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "channelconfig.h"
-#include "device.h"
-#include "frameassembler.h"
-#include "random.h"
-#include "valuesource.h"
+#include "tools/devsim/channelconfig.h"
+#include "tools/devsim/device.h"
+#include "tools/devsim/frameassembler.h"
+#include "tools/devsim/random.h"
+#include "tools/devsim/valuesource.h"
 
 class CBmsDevice : public CDevice {
 public:

@@ -1,4 +1,4 @@
-#include "busframe.h"
+#include "tools/devsim/busframe.h"
 
 int ParseBusChannel(const std::string& text)
 {

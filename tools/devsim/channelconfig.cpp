@@ -1,4 +1,4 @@
-#include "channelconfig.h"
+#include "tools/devsim/channelconfig.h"
 
 #include <cctype>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "textcodec.h"
+#include "tools/devsim/textcodec.h"
 
 namespace {
 

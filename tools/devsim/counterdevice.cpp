@@ -1,9 +1,9 @@
-#include "counterdevice.h"
+#include "tools/devsim/counterdevice.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "words.h"
+#include "tools/devsim/words.h"
 
 namespace {
 const double kMaxRate = 1000000;

@@ -11,7 +11,7 @@
 // Commands: flood [CAN1|CAN2] N [for DURATION]  (N frames/s, 0 stops)   counter reset
 #include <cstdint>
 
-#include "device.h"
+#include "tools/devsim/device.h"
 
 class CCounterDevice : public CDevice {
 public:

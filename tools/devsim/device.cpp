@@ -1,6 +1,6 @@
-#include "device.h"
+#include "tools/devsim/device.h"
 
-#include "textcodec.h"
+#include "tools/devsim/textcodec.h"
 
 bool CDevice::ParseLine(const std::vector<std::string>& w, const std::string&, std::string* error)
 {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "busframe.h"
+#include "tools/devsim/busframe.h"
 
 // What a device can do on the bus.
 class CDeviceBus {

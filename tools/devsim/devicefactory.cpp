@@ -1,7 +1,7 @@
-#include "devicefactory.h"
+#include "tools/devsim/devicefactory.h"
 
-#include "bmsdevice.h"
-#include "counterdevice.h"
+#include "tools/devsim/bmsdevice.h"
+#include "tools/devsim/counterdevice.h"
 
 std::unique_ptr<CDevice> CreateDevice(const std::string& kind, const std::string& name, const DeviceOptions& options,
                                       std::string* error)

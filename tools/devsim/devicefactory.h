@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "device.h"
+#include "tools/devsim/device.h"
 
 struct DeviceOptions {
     std::string configOverride;  // --config: replaces the config line of bms devices

@@ -1,9 +1,9 @@
-#include "faultplan.h"
+#include "tools/devsim/faultplan.h"
 
 #include <cstring>
 
-#include "busframe.h"
-#include "words.h"
+#include "tools/devsim/busframe.h"
+#include "tools/devsim/words.h"
 
 using namespace vbus;
 

@@ -1,9 +1,9 @@
-#include "frameassembler.h"
+#include "tools/devsim/frameassembler.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "framecodec.h"
+#include "tools/devsim/framecodec.h"
 
 CFrameAssembler::CFrameAssembler(const ConfigChannel& channel) : m_channel(channel)
 {

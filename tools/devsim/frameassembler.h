@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "channelconfig.h"
+#include "tools/devsim/channelconfig.h"
 
 class CFrameAssembler {
 public:

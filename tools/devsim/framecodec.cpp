@@ -1,4 +1,4 @@
-#include "framecodec.h"
+#include "tools/devsim/framecodec.h"
 
 namespace framecodec {
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "busframe.h"
-#include "channelconfig.h"
+#include "tools/devsim/busframe.h"
+#include "tools/devsim/channelconfig.h"
 
 namespace framecodec {
 

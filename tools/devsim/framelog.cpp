@@ -1,4 +1,4 @@
-#include "framelog.h"
+#include "tools/devsim/framelog.h"
 
 CFrameLog::~CFrameLog()
 {

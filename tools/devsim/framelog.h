@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "busframe.h"
+#include "tools/devsim/busframe.h"
 
 class CFrameLog {
 public:

@@ -1,6 +1,6 @@
-#include "linkfaults.h"
+#include "tools/devsim/linkfaults.h"
 
-#include "words.h"
+#include "tools/devsim/words.h"
 
 bool CLinkFaults::Command(const std::vector<std::string>& w, double now, bool check, std::string* reply)
 {

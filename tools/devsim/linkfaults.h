@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "busframe.h"
-#include "random.h"
+#include "tools/devsim/busframe.h"
+#include "tools/devsim/random.h"
 
 class CLinkFaults {
 public:

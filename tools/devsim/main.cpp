@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "simulator.h"
-#include "words.h"
+#include "tools/devsim/simulator.h"
+#include "tools/devsim/words.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "scenario.h"
+#include "tools/devsim/scenario.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "textcodec.h"
-#include "words.h"
+#include "tools/devsim/textcodec.h"
+#include "tools/devsim/words.h"
 
 bool CScenario::IsCommandWord(const std::string& w)
 {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "device.h"
-#include "devicefactory.h"
+#include "tools/devsim/device.h"
+#include "tools/devsim/devicefactory.h"
 
 struct TimedCommand {
     double at = 0;

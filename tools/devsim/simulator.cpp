@@ -1,4 +1,4 @@
-#include "simulator.h"
+#include "tools/devsim/simulator.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "counterdevice.h"
-#include "textcodec.h"
-#include "words.h"
+#include "tools/devsim/counterdevice.h"
+#include "tools/devsim/textcodec.h"
+#include "tools/devsim/words.h"
 
 using namespace vbus;
 

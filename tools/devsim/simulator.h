@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "busframe.h"
-#include "device.h"
-#include "faultplan.h"
-#include "framelog.h"
-#include "linkfaults.h"
-#include "random.h"
-#include "scenario.h"
-#include "udpbus.h"
+#include "tools/devsim/busframe.h"
+#include "tools/devsim/device.h"
+#include "tools/devsim/faultplan.h"
+#include "tools/devsim/framelog.h"
+#include "tools/devsim/linkfaults.h"
+#include "tools/devsim/random.h"
+#include "tools/devsim/scenario.h"
+#include "tools/devsim/udpbus.h"
 
 struct SimulatorOptions {
     std::string scenarioPath;

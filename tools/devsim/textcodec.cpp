@@ -1,4 +1,4 @@
-#include "textcodec.h"
+#include "tools/devsim/textcodec.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "udpbus.h"
+#include "tools/devsim/udpbus.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

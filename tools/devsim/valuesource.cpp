@@ -1,9 +1,9 @@
-#include "valuesource.h"
+#include "tools/devsim/valuesource.h"
 
 #include <cmath>
 
-#include "textcodec.h"
-#include "words.h"
+#include "tools/devsim/textcodec.h"
+#include "tools/devsim/words.h"
 
 namespace {
 

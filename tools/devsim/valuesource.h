@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "random.h"
+#include "tools/devsim/random.h"
 
 class CValueSource {
 public:

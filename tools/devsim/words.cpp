@@ -1,4 +1,4 @@
-#include "words.h"
+#include "tools/devsim/words.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "demoscrollview.h"
+#include "tools/skindemo/demoscrollview.h"
 
 #include <cstdio>
 #include <cstring>

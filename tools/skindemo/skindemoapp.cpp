@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "framework/framework.h"
-#include "skindemodlg.h"
+#include "tools/skindemo/skindemodlg.h"
 
 class CSkinDemoApp : public CWinApp {
 public:

@@ -1,9 +1,9 @@
-#include "skindemodlg.h"
+#include "tools/skindemo/skindemodlg.h"
 
 #include <cstdio>
 
-#include "demoscrollview.h"
-#include "resource.h"
+#include "tools/skindemo/demoscrollview.h"
+#include "tools/skindemo/resource.h"
 #include "skinui/rendermanager.h"
 #include "skinui/skincombobox.h"
 #include "skinui/skintabctrl.h"
