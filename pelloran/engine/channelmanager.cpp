@@ -4,10 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "pelloran/engine/commonfunc.h"
 #include "pelloran/engine/configlinereader.h"
 #include "pelloran/engine/configmessages.h"
 #include "pelloran/engine/mainchannelconfig.h"
+#include "pelloran/engine/programoutlets.h"
 #include "os/messagesink.h"
 #include "pelloran/engine/signalbits.h"
 #include "pelloran/common/tickcount.h"
@@ -152,7 +152,7 @@ void CChannelManager::Init(const char* configPath, const char* tableName, uint8_
                      create ? "shared channel table %s not created (name in use or refused): private table in use"
                             : "shared channel table %s not found: private table in use",
                      tableName);
-            theCommonFunc.AppendMsgLog(line);
+            AppendProgramMsgLog(line);
         }
         channels = channelCount ? new (std::nothrow) ChannelRecord[channelCount]() : nullptr;
         signals = signalCount ? new (std::nothrow) SignalRecord[signalCount]() : nullptr;
@@ -491,7 +491,7 @@ void CChannelManager::SendAck(uint32_t index)
     f.data[2] = (uint8_t)(frames >> 8);
     f.data[3] = (uint8_t)frames;
     f.data[7] = Checksum(f.data);
-    theCommonFunc.GlobalSendRing->Push(&f);
+    ProgramSendRing()->Push(&f);
 }
 
 void CChannelManager::CheckTimeouts()
@@ -586,7 +586,7 @@ void CChannelManager::PushDataFrames(uint32_t index)
     const ChannelRecord& c = channels[index];
     const ChannelRuntime& rt = runtime[index];
     uint32_t id = SendId(c, c.frameId);
-    CCanBuffer* ring = theCommonFunc.GlobalSendRing;
+    CCanBuffer* ring = ProgramSendRing();
     auto byteAt = [&](uint32_t pos) -> uint8_t { return pos < rt.bufferSize ? rt.frameBuffer[pos] : 0; };
     CanFrame f = {};
     f.info = CANFRAME_INFO_SEND;
@@ -648,7 +648,7 @@ void CChannelManager::SendPeriodic()
         f.data[4] = 0x02;
         f.data[7] = Checksum(f.data);
         c.lastSendTick = now;
-        theCommonFunc.GlobalSendRing->Push(&f);
+        ProgramSendRing()->Push(&f);
     }
 
     // Enabled sending channels of the multi-frame and command types.
@@ -685,7 +685,7 @@ void CChannelManager::SendSingleFrames()
         if (rt.frameBuffer)
             memcpy(f.data, rt.frameBuffer, rt.bufferSize < 8 ? rt.bufferSize : 8);
         c.lastSendTick = now;
-        theCommonFunc.GlobalSendRing->Push(&f);
+        ProgramSendRing()->Push(&f);
     }
 }
 
@@ -708,5 +708,5 @@ void CChannelManager::ShowIncompleteWarnings()
     std::vector<std::string> texts;
     TakeIncompleteWarnings(texts);
     for (const std::string& t : texts)
-        os::ShowMessage(t.c_str(), CCommonFunc::MessageCaption());
+        os::ShowMessage(t.c_str(), ProgramMessageCaption());
 }

@@ -6,6 +6,7 @@
 #include "os/messagesink.h"
 #include "os/system.h"
 #include "pelloran/common/textnumber.h"
+#include "pelloran/engine/programoutlets.h"
 
 // Built in this order before the application object, destroyed in reverse order at exit.
 CCommonFunc theCommonFunc;
@@ -188,6 +189,21 @@ const char* CCommonFunc::MessageCaption()
 void CCommonFunc::SetMessageCaption(const char* caption)
 {
     CaptionText() = caption ? caption : "";
+}
+
+CCanBuffer* ProgramSendRing()
+{
+    return theCommonFunc.GlobalSendRing;
+}
+
+void AppendProgramMsgLog(const char* text)
+{
+    theCommonFunc.AppendMsgLog(text);
+}
+
+const char* ProgramMessageCaption()
+{
+    return CCommonFunc::MessageCaption();
 }
 
 // ---- signal access ----
