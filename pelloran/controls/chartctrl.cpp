@@ -466,10 +466,11 @@ void CChartCtrl::DrawLine(CDC* dc, const Layout& layout, const CChartSeries& ser
     } else {
         m_points.clear();
         auto flush = [&] {
-            if (m_points.size() == 1)
-                ::SetPixelV(hdc, m_points[0].x, m_points[0].y, series.Color());
-            else if (m_points.size() > 1)
+            if (m_points.size() > 1)
                 ::Polyline(hdc, m_points.data(), (int)m_points.size());
+            // A line leaves out its end point; the curve's last sample is drawn all the same.
+            if (!m_points.empty())
+                ::SetPixelV(hdc, m_points.back().x, m_points.back().y, series.Color());
             m_points.clear();
         };
         for (size_t i = 0; i < count; ++i) {
