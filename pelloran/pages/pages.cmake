@@ -8,7 +8,9 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/chartparamsrecord.cpp
   ${CMAKE_CURRENT_LIST_DIR}/curvecursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/curvesignals.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/curvestore.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/curvestore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/historychartpoints.cpp)
 # The curve window and the history chart pop-up.
 list(APPEND GUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/datachartdlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tchartdlg.cpp)
