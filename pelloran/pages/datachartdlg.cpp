@@ -1,6 +1,7 @@
 #include "pelloran/pages/datachartdlg.h"
 
 #include "pelloran/pages/chartresource.h"
+#include "pelloran/pages/chartwindowlook.h"
 #include "pelloran/pages/historychartpoints.h"
 #include "pelloran/shell/shelllook.h"
 
@@ -38,16 +39,8 @@ void CDataChartDlg::SetParams(const RTDSAPPINFO* apps, RTDSDATAINFO* fields, uin
 
 BOOL CDataChartDlg::OnInitDialog()
 {
-    // The window takes the client size of its parent (the reader), at its own place, centred.
-    CRect own;
-    GetWindowRect(&own);
-    m_size = own.Size();
-    if (m_pParentWnd && m_pParentWnd->m_hWnd) {
-        CRect parentClient;
-        m_pParentWnd->GetClientRect(&parentClient);
-        if (!parentClient.IsRectEmpty())
-            m_size = parentClient.Size();
-    }
+    // The window takes the client size of its parent (the reader), keeping its place, and is centred.
+    m_size = ChartWindowLook::ParentClientSize(this, m_pParentWnd);
     CSkinDialog::OnInitDialog();
     CenterWindow();
     CRect client;
@@ -61,11 +54,7 @@ BOOL CDataChartDlg::OnInitDialog()
     m_close.SetParentBackDC(GetBackDC());
 
     m_chart.Create(CRect(0, 25, client.Width() - 5, client.Height()), this, IDC_DATACHART_CHART);
-    m_chart.SetGradientVisible(true);
-    m_chart.SetGradientStartColor(0xC0C0C0);
-    m_chart.SetGradientEndColor(0xFFFFFF);
-    m_chart.SetHeaderText(0, "Chart");
-    m_chart.SetView3D(false);
+    ChartWindowLook::SetChartLook(m_chart);
     CChartSeries* series = m_chart.Series(m_chart.AddSeries(CChartSeries::kLine));
     series->SetColor(0xFF0000);
     series->SetTitle(m_title.c_str());

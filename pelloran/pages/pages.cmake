@@ -12,5 +12,6 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/historychartpoints.cpp)
 # The curve window and the history chart pop-up.
 list(APPEND GUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/chartwindowlook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/datachartdlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tchartdlg.cpp)

@@ -6,6 +6,7 @@
 #include "pelloran/common/debugtrace.h"
 #include "pelloran/common/textnumber.h"
 #include "pelloran/pages/chartresource.h"
+#include "pelloran/pages/chartwindowlook.h"
 #include "pelloran/shell/globalpararecord.h"
 #include "pelloran/shell/shelllook.h"
 #include "pelloran/sources/sourcemessage.h"
@@ -158,16 +159,8 @@ void CTChartDlg::DoDataExchange(CDataExchange* dx)
 
 BOOL CTChartDlg::OnInitDialog()
 {
-    // The window takes the client size of its parent (the device window), keeping its position.
-    CRect own;
-    GetWindowRect(&own);
-    m_size = own.Size();
-    if (m_pParentWnd && m_pParentWnd->m_hWnd) {
-        CRect parentClient;
-        m_pParentWnd->GetClientRect(&parentClient);
-        if (!parentClient.IsRectEmpty())
-            m_size = parentClient.Size();
-    }
+    // The window takes the client size of its parent (the device window), keeping its place, and is centred.
+    m_size = ChartWindowLook::ParentClientSize(this, m_pParentWnd);
     CSkinDialog::OnInitDialog();
     CenterWindow();
     CRect client;
@@ -191,11 +184,7 @@ BOOL CTChartDlg::OnInitDialog()
 
     m_pause.MoveWindow(m_width - 140, 5, 60, 60);
     m_chart.Create(CRect(0, 25, m_width - 160, m_height), this, IDC_TCHART_CHART);
-    m_chart.SetGradientVisible(true);
-    m_chart.SetGradientStartColor(0xC0C0C0);
-    m_chart.SetGradientEndColor(0xFFFFFF);
-    m_chart.SetHeaderText(0, "Chart");
-    m_chart.SetView3D(false);
+    ChartWindowLook::SetChartLook(m_chart);
     for (int i = 0; i < m_config.Count(); ++i) {
         const ChartCurve& curve = m_config.Curve(i);
         CChartSeries* series = m_chart.Series(m_chart.AddSeries(CChartSeries::kLine));
@@ -514,18 +503,19 @@ void CTChartDlg::OnLocationRecall()
 
 void CTChartDlg::OnStepLeft()
 {
-    CurveRange range;
-    if (!m_cursor.StepLeft(m_store.Count(), &range)) {
-        Tell("请先设置定位时间，并回溯", "提示", "Please first set the location time and backtrack", "tips");
-        return;
-    }
-    ShowRange(range);
+    Step(false);
 }
 
 void CTChartDlg::OnStepRight()
 {
+    Step(true);
+}
+
+void CTChartDlg::Step(bool right)
+{
     CurveRange range;
-    if (!m_cursor.StepRight(m_store.Count(), &range)) {
+    const uint32_t newest = m_store.Count();
+    if (!(right ? m_cursor.StepRight(newest, &range) : m_cursor.StepLeft(newest, &range))) {
         Tell("请先设置定位时间，并回溯", "提示", "Please first set the location time and backtrack", "tips");
         return;
     }

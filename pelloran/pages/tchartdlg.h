@@ -100,6 +100,7 @@ private:
     // Clears every series and plots the samples of `range` on the visible curves.
     void ShowRange(const CurveRange& range);
     void SetFixedRange(int minId, int maxId, bool right);
+    void Step(bool right);
     std::string ItemText(int id) const;
 
     CaptionButtons m_caption;

@@ -116,4 +116,28 @@ std::string ProgramFolder()
     return slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
 }
 
+std::string Text(HWND dlg, int id)
+{
+    char text[256] = {};
+    ::GetWindowTextA(::GetDlgItem(dlg, id), text, sizeof text);
+    return text;
+}
+
+void SetText(HWND dlg, int id, const char* text)
+{
+    ::SetWindowTextA(::GetDlgItem(dlg, id), text);
+}
+
+void Click(HWND dlg, int id)
+{
+    ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(dlg, id));
+}
+
+void SelectCombo(HWND dlg, int id, int index)
+{
+    HWND combo = ::GetDlgItem(dlg, id);
+    ::SendMessageA(combo, CB_SETCURSEL, index, 0);
+    ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)combo);
+}
+
 }  // namespace chartstest

@@ -66,4 +66,10 @@ private:
 // Folders the chart files live in for a test: the program's own folder holds res\ (copied by the build).
 std::string ProgramFolder();
 
+// Driving a dialog by messages, as a user's clicks and typing reach it.
+std::string Text(HWND dlg, int id);
+void SetText(HWND dlg, int id, const char* text);
+void Click(HWND dlg, int id);
+void SelectCombo(HWND dlg, int id, int index);
+
 }  // namespace chartstest

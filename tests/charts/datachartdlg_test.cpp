@@ -15,6 +15,9 @@
 #include "pelloran/pages/datachartdlg.h"
 #include "pelloran/pelloranapp.h"
 #include "pelloran/shell/globalpararecord.h"
+#include "tests/charts/chartrig.h"
+
+using chartstest::CChartRig;
 
 namespace {
 
@@ -72,17 +75,6 @@ CDataChartDlg* Open(Reader& reader, History& history)
     return dlg;
 }
 
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        if (!AfxPreTranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-}
-
 TEST(HistoryChartPopup, ShowsTheChosenFieldAgainstItsPointNumbers)
 {
     Reader reader;
@@ -128,7 +120,7 @@ TEST(HistoryChartPopup, ShowsTheChosenFieldAgainstItsPointNumbers)
     for (WPARAM key : {VK_RETURN, VK_ESCAPE, VK_SPACE}) {
         ::SetFocus(hwnd);
         ::PostMessageA(hwnd, WM_KEYDOWN, key, 0);
-        Pump();
+        CChartRig::Run(50);
         EXPECT_TRUE(::IsWindowVisible(hwnd)) << key;
     }
     ::SendMessageA(hwnd, WM_COMMAND, IDCANCEL, 0);
@@ -159,10 +151,7 @@ int ShowForPicture(const char* language, const char* out)
     CDataChartDlg* dlg = Open(reader, history);
     if (!dlg)
         return 1;
-    for (int i = 0; i < 50; ++i) {
-        Pump();
-        ::Sleep(20);
-    }
+    CChartRig::Run(1000);
     RECT r;
     ::GetWindowRect(dlg->m_hWnd, &r);
     CImage image;

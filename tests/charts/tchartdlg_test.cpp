@@ -25,6 +25,10 @@
 #include "tests/charts/tchartshots.h"
 
 using chartstest::CChartRig;
+using chartstest::Click;
+using chartstest::SelectCombo;
+using chartstest::SetText;
+using chartstest::Text;
 using chartstest::ReadBytes;
 using chartstest::TempFolder;
 using chartstest::WriteBytes;
@@ -39,30 +43,6 @@ const int kHostWidth = 1200;
 const int kHostHeight = 700;
 const std::string kSystem = CHARTS_SAMPLE_DIR;  // samples/charts/Systems/ChartDemo
 const std::string kChartConfig = kSystem + "/ChartConfig.txt";
-
-std::string Text(HWND dlg, int id)
-{
-    char text[256] = {};
-    ::GetWindowTextA(::GetDlgItem(dlg, id), text, sizeof text);
-    return text;
-}
-
-void SetText(HWND dlg, int id, const char* text)
-{
-    ::SetWindowTextA(::GetDlgItem(dlg, id), text);
-}
-
-void Click(HWND dlg, int id)
-{
-    ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(dlg, id));
-}
-
-void SelectCombo(HWND dlg, int id, int index)
-{
-    HWND combo = ::GetDlgItem(dlg, id);
-    ::SendMessageA(combo, CB_SETCURSEL, index, 0);
-    ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)combo);
-}
 
 double EngineValue(const char* name)
 {

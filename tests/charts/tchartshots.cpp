@@ -15,18 +15,6 @@ namespace chartstest {
 
 namespace {
 
-void Click(HWND dlg, int id)
-{
-    ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(dlg, id));
-}
-
-void SelectCombo(HWND dlg, int id, int index)
-{
-    HWND combo = ::GetDlgItem(dlg, id);
-    ::SendMessageA(combo, CB_SETCURSEL, index, 0);
-    ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)combo);
-}
-
 bool SaveScreen(HWND window, const char* path)
 {
     RECT r;
@@ -60,18 +48,18 @@ int ShowCurveWindow(CChartRig& rig, const std::string& chartConfig, const std::s
         CChartRig::Run(1000);
     } else if (s == "recall" || s == "steps") {
         SelectCombo(w, IDC_TCHART_SPAN, 1);  // 5S
-        ::SetWindowTextA(::GetDlgItem(w, IDC_TCHART_LOCATION), "1");
+        SetText(w, IDC_TCHART_LOCATION, "1");
         Click(w, IDC_TCHART_RECALL);
         if (s == "steps") {
             Click(w, IDC_TCHART_STEP_RIGHT);
             Click(w, IDC_TCHART_STEP_RIGHT);
         }
     } else if (s == "fixed") {
-        ::SetWindowTextA(::GetDlgItem(w, IDC_TCHART_LY_MIN), "-50");
-        ::SetWindowTextA(::GetDlgItem(w, IDC_TCHART_LY_MAX), "200");
+        SetText(w, IDC_TCHART_LY_MIN, "-50");
+        SetText(w, IDC_TCHART_LY_MAX, "200");
         Click(w, IDC_TCHART_LY_FIXED);
-        ::SetWindowTextA(::GetDlgItem(w, IDC_TCHART_RY_MIN), "0");
-        ::SetWindowTextA(::GetDlgItem(w, IDC_TCHART_RY_MAX), "100");
+        SetText(w, IDC_TCHART_RY_MIN, "0");
+        SetText(w, IDC_TCHART_RY_MAX, "100");
         Click(w, IDC_TCHART_RY_FIXED);
         CChartRig::Run(500);
     } else if (s == "hidden") {
