@@ -10,6 +10,7 @@
 // number of points, as the reader's cursor.
 //
 // Window-free; the pop-up (CDataChartDlg) builds its points once when it opens.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
