@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "pelloran/shell/installsettings.h"
 #include "pelloran/shell/lastloginuser.h"
@@ -455,6 +456,15 @@ TEST(LoginSkip, SkipGoesToTheMessageLog)
     EXPECT_EQ(':', line[14]);
     EXPECT_EQ(' ', line[20]);
     EXPECT_EQ(" login skipped by Login.bin, user Admin\"\r\n", line.substr(20));
+}
+
+TEST(LoginSkip, AMomentWithoutALocalTimeIsLoggedWithAZeroDate)
+{
+    TempFolder dir;
+    std::string log = dir.File("MsgLog.csv");
+    ASSERT_TRUE(LoginSkip::LogSkip(log, std::numeric_limits<time_t>::max()));
+    std::vector<uint8_t> b = ReadBytes(log);
+    EXPECT_EQ("\"0000-00-00 00:00:00 login skipped by Login.bin, user Admin\"\r\n", std::string(b.begin(), b.end()));
 }
 
 }  // namespace
