@@ -86,8 +86,8 @@ hold_prefix() {  # -s|-x [what the wait is for]
 }
 release_prefix() {
   [ -n "$PREFIX_HOLDER" ] || return 0
-  kill "$PREFIX_HOLDER" 2>/dev/null
-  wait "$PREFIX_HOLDER" 2>/dev/null
+  kill "$PREFIX_HOLDER" 2>/dev/null || true
+  wait "$PREFIX_HOLDER" 2>/dev/null || true
   PREFIX_HOLDER=
 }
 
@@ -116,7 +116,7 @@ start_xvfb() {
 start_wine() {
   export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
   hold_prefix -s "the Wine prefix $WINEPREFIX to be set up"
-  wineserver -p </dev/null >/dev/null 2>&1
+  wineserver -p </dev/null >/dev/null 2>&1 || true  # already up for another script
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
@@ -127,6 +127,9 @@ stop_all() {
     release_prefix
     flock -x -n -o "$PREFIX_LOCK" sh -c 'wineserver -k; wineserver -w' </dev/null >/dev/null 2>&1 || true
   fi
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
   XVFB_PID=
 }

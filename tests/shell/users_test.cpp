@@ -462,7 +462,9 @@ TEST(LoginSkip, AMomentWithoutALocalTimeIsLoggedWithAZeroDate)
 {
     TempFolder dir;
     std::string log = dir.File("MsgLog.csv");
-    ASSERT_TRUE(LoginSkip::LogSkip(log, std::numeric_limits<time_t>::max()));
+    // Past what a 64-bit C library converts; before 1970 for Windows' 32-bit one.
+    const time_t unconvertible = sizeof(time_t) > 4 ? std::numeric_limits<time_t>::max() : (time_t)-1;
+    ASSERT_TRUE(LoginSkip::LogSkip(log, unconvertible));
     std::vector<uint8_t> b = ReadBytes(log);
     EXPECT_EQ("\"0000-00-00 00:00:00 login skipped by Login.bin, user Admin\"\r\n", std::string(b.begin(), b.end()));
 }

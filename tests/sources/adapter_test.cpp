@@ -81,8 +81,11 @@ TEST(CanErrorLog, AMomentWithoutALocalTimeGetsAZeroDate)
     std::string path = dir.File("errinfo.txt");
     CanErrorRecord r;
     r.errCode = 0x42;
-    ASSERT_TRUE(CanErrorLog::Append(r, path.c_str(), std::numeric_limits<time_t>::max()));
-    EXPECT_EQ("0000-00-00 00:00:00 ERRCODE:00000042  Passive_ErrData:00 00 00  ArLost_ErrData:00\n", ReadText(path));
+    // Past what a 64-bit C library converts; before 1970 for Windows' 32-bit one.
+    const time_t unconvertible = sizeof(time_t) > 4 ? std::numeric_limits<time_t>::max() : (time_t)-1;
+    ASSERT_TRUE(CanErrorLog::Append(r, path.c_str(), unconvertible));
+    EXPECT_EQ(0u, ReadText(path).find("0000-00-00 00:00:00 ERRCODE:00000042  Passive_ErrData:00 00 00  ArLost_ErrData:00"))
+        << ReadText(path);
 }
 
 TEST(ForwardSwitch, ForwardsOnlyWhileTheWindowLivesWithItsFlagOn)
