@@ -3,9 +3,6 @@
 // (--seconds N closes it after N seconds). The stand-in is registered while the program runs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-
 #include "skinui/skindialog.h"
 #include "tests/skin/flashtest.h"
 #include "tests/skin/skintest.h"
@@ -55,12 +52,5 @@ int Show(int seconds)
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--show") == 0) {
-            const bool timed = i + 2 < argc && strcmp(argv[i + 1], "--seconds") == 0;
-            return Show(timed ? atoi(argv[i + 2]) : 0);
-        }
-    }
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return skintest::ShowOrRunTests(argc, argv, Show);
 }

@@ -75,13 +75,6 @@ protected:
         ::MapWindowPoints(NULL, ::GetParent(window), (LPPOINT)&rc, 2);
         return rc;
     }
-    static std::string ProgramFolder()
-    {
-        char path[MAX_PATH];
-        ::GetModuleFileNameA(NULL, path, MAX_PATH);
-        std::string folder = path;
-        return folder.substr(0, folder.rfind('\\'));
-    }
 
     FlashTestPlayer m_player;
     std::unique_ptr<TempFile> m_file;
@@ -100,7 +93,7 @@ TEST_F(FlashTest, ThePathLoadsTheMovieFromTheProgramFolderWhateverTheCurrentFold
     CFlashControl* flash = dlg->Flash();
     ASSERT_NE(nullptr, flash);
     EXPECT_EQ(m_player.LastWindow(), flash->m_hWnd) << "the control stands for the player's own window";
-    EXPECT_EQ("142 method I4:0 BSTR:" + ProgramFolder() + "\\movies\\intro.swf\n"
+    EXPECT_EQ("142 method I4:0 BSTR:" + ProgramDir() + "\\movies\\intro.swf\n"
               "112 method\n"
               "133 put BSTR:Transparent\n",
               m_player.Calls());
@@ -125,7 +118,7 @@ TEST_F(FlashTest, OnlyTransparentTrueSetsTheWindowMode)
 
 TEST_F(FlashTest, AMoviePathLongerThan259CharactersIsRefusedAndTheElementStays)
 {
-    const std::string folder = ProgramFolder() + "\\";
+    const std::string folder = ProgramDir() + "\\";
     const std::string fits(259 - folder.size(), 'm');
     auto dlg = Open("path=\"" + fits + "\"");
     ASSERT_TRUE(dlg);
