@@ -37,10 +37,15 @@ void CToolProducers::OnSendThreadStart()
         last = now;
 }
 
+int64_t CToolProducers::PeriodCounts(int slot) const
+{
+    // Whole counts: elapsed × 10^6 > period × frequency exactly when elapsed > this (integers throughout).
+    return (int64_t)m_slots[slot].PeriodUs * m_frequency / 1000000;
+}
+
 bool CToolProducers::Due(int slot, int64_t now) const
 {
-    const uint32_t period = m_slots[slot].PeriodUs;
-    return period == 0 || (double)(now - m_lastCall[slot]) / (double)m_frequency > period * 1e-6;
+    return m_slots[slot].PeriodUs == 0 || now - m_lastCall[slot] > PeriodCounts(slot);
 }
 
 void CToolProducers::OnSendPass()
@@ -66,7 +71,7 @@ int64_t CToolProducers::StreamingDue()
         if (!producer.Pass || !producer.Streaming || m_states[slot] != kAlive ||
             !producer.Streaming(producer.Context))
             continue;
-        const int64_t next = m_lastCall[slot] + (int64_t)((double)producer.PeriodUs * 1e-6 * (double)m_frequency);
+        const int64_t next = m_lastCall[slot] + PeriodCounts(slot) + 1;
         if (due < 0 || next < due)
             due = next;
     }
@@ -85,11 +90,11 @@ void CToolProducers::Idle()
         return;
     }
     const int64_t start = m_now();
-    const int64_t longest = (int64_t)((double)kMaxIdleUs * 1e-6 * (double)m_frequency);
+    const int64_t longest = (int64_t)kMaxIdleUs * m_frequency / 1000000;
     const int64_t until = due - start < longest ? due : start + longest;
     for (;;) {
         const int64_t now = m_now();
-        if (now > due || now - start >= longest)
+        if (now >= due || now - start >= longest)
             return;
         const double remainingUs = (double)(until - now) * 1e6 / (double)m_frequency;
         // Sleeping wakes late by tens of microseconds: the last stretch is spent yielding.

@@ -51,8 +51,9 @@ public:
     void SetCounter(int64_t (*now)(), int64_t frequency);
 
 private:
+    int64_t PeriodCounts(int slot) const;
     bool Due(int slot, int64_t now) const;
-    // The earliest next call of a streaming slot (counter), or -1 when none streams. Under the lock.
+    // The earliest counter reading at which a streaming slot is due, or -1 when none streams. Under the lock.
     int64_t StreamingDue();
 
     os::Lock& m_lock;

@@ -30,7 +30,8 @@ bool Later(uint32_t now, uint32_t start, uint32_t period)
 bool Differs(uint32_t oldValue, uint32_t newValue)
 {
     const int32_t difference = (int32_t)(oldValue - newValue);
-    return (double)oldValue * 0.01 < (double)llabs((long long)difference);
+    volatile double tolerance = (double)oldValue * 0.01;  // rounded to double in the 32-bit build too
+    return tolerance < (double)llabs((long long)difference);
 }
 
 std::string Formatted(const char* format, uint32_t a, uint32_t b)

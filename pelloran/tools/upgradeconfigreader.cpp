@@ -10,6 +10,13 @@ namespace {
 
 enum { kMinSeparators = 16, kMaxSeparators = 17 };
 
+FILE* OpenWithFopen(const char* path, const char* mode)
+{
+    return fopen(path, mode);
+}
+
+UpgradeFileOpenFn g_open = &OpenWithFopen;
+
 // The parameter line of the file: the first line that does not begin with "@", with its number.
 UpgradeConfigResult FindParameterLine(const char* path, char* line, size_t size)
 {
@@ -18,8 +25,7 @@ UpgradeConfigResult FindParameterLine(const char* path, char* line, size_t size)
         result.Status = UPGRADE_CONFIG_PATH_TOO_LONG;
         return result;
     }
-    // Read only: a read-only configuration loads.
-    FILE* file = fopen(path, "rb");
+    FILE* file = OpenUpgradeFileForReading(path);
     if (!file) {
         result.Status = UPGRADE_CONFIG_OPEN_FAILED;
         return result;
@@ -62,6 +68,16 @@ std::string Field(const char* line, const uint16_t* positions, int n)
 }
 
 }  // namespace
+
+void SetUpgradeFileOpener(UpgradeFileOpenFn open)
+{
+    g_open = open ? open : &OpenWithFopen;
+}
+
+FILE* OpenUpgradeFileForReading(const char* path)
+{
+    return g_open(path, "rb");
+}
 
 UpgradeConfigResult LoadUpgradeConfig(const char* path, UpgradeParameters& out)
 {

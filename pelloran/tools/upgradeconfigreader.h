@@ -6,6 +6,7 @@
 // LoadUpgradeConfig fills UpgradeParameters (cleared first, so every failure leaves them cleared);
 // ReadUpgradeFileName takes only field 6. Both report by result; UpgradeConfigMessage gives the window's
 // message box for a result (the two readers word their English messages differently).
+#include <cstdio>
 #include <string>
 
 #include "pelloran/tools/upgradeparameters.h"
@@ -33,6 +34,12 @@ enum {
 UpgradeConfigResult LoadUpgradeConfig(const char* path, UpgradeParameters& out);
 // Field 6 of the file (empty unless the result is UPGRADE_CONFIG_LOADED and the field fits).
 UpgradeConfigResult ReadUpgradeFileName(const char* path, std::string& name);
+
+// How the upgrade's readers (these two and the task file's) open their files: read only, so a read-only file
+// loads. Tests put an opener of their own in place to see the mode (null: fopen again).
+typedef FILE* (*UpgradeFileOpenFn)(const char* path, const char* mode);
+void SetUpgradeFileOpener(UpgradeFileOpenFn open);
+FILE* OpenUpgradeFileForReading(const char* path);
 
 // The message box of a result (Text empty: nothing to show) in the language asked for.
 struct UpgradeMessage {

@@ -30,7 +30,11 @@ uint32_t UpgradePacketOffset(uint32_t segment, uint16_t packet)
 uint8_t UpgradeProgress(uint32_t offset, uint32_t length)
 {
     const uint32_t tenfold = offset * 10u;
-    return (uint8_t)(int)((double)tenfold / ((double)length * 0.1));
+    // Each step rounded to double as stored (the 32-bit build's x87 unit keeps more digits otherwise): 6 of
+    // 12 bytes is 49, as the devices' tools have always shown it.
+    volatile double divisor = (double)length * 0.1;
+    volatile double percent = (double)tenfold / divisor;
+    return (uint8_t)(int)percent;
 }
 
 UpgradeDataKind BuildUpgradeData(const UpgradeParameters& p, uint8_t address, uint32_t segment, uint16_t packet,

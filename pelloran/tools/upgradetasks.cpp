@@ -31,13 +31,12 @@ std::string TaskField(const std::string& line, const uint16_t* positions, uint8_
 void CUpgradeTasks::Load(const std::string& path, std::string* refused)
 {
     m_tasks.clear();
-    std::vector<uint8_t> bytes;
-    if (!SettingsFile::Read(path, bytes))
+    FILE* file = OpenUpgradeFileForReading(path.c_str());
+    if (!file)
         return;
-    const char* data = (const char*)bytes.data();
-    size_t pos = 0;
-    std::string line;
-    while (Count() < kMaxTasks && SettingsFile::NextLine(data, bytes.size(), pos, UPGRADE_MAX_LINE, line)) {
+    char buffer[UPGRADE_MAX_LINE + 1];
+    while (Count() < kMaxTasks && fgets(buffer, sizeof buffer, file)) {
+        const std::string line = buffer;
         if (line.compare(0, strlen(kTaskKey), kTaskKey) != 0)
             continue;
         uint16_t positions[SEPARATOR_LIST_SIZE];
@@ -54,6 +53,7 @@ void CUpgradeTasks::Load(const std::string& path, std::string* refused)
         }
         m_tasks.push_back(task);
     }
+    fclose(file);
 }
 
 bool CUpgradeTasks::Save(const std::string& path) const

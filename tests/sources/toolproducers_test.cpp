@@ -143,10 +143,10 @@ TEST_F(ToolProducers, IdlingWaitsForAStreamingProducersNextDueCallInsteadOfAMill
     // Not streaming: a plain millisecond's sleep, without looking at the counter.
     upgrade.Streams = false;
     const int64_t before = g_now.load();
-    const uint32_t start = os::TickMs();
+    const int64_t start = os::CounterNow();
     m_producers.Idle();
     EXPECT_EQ(before, g_now.load());
-    EXPECT_GE(os::TickMs() - start, 1u);
+    EXPECT_GE((double)(os::CounterNow() - start) / (double)os::CounterFrequency(), 0.0009);
 }
 
 TEST_F(ToolProducers, IdlingNeverLastsMoreThanAMillisecondOfTheCounter)

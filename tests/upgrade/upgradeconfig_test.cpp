@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pelloran/engine/findseparators.h"
 #include "pelloran/tools/upgradeconfigreader.h"
+#include "pelloran/tools/upgradetasks.h"
 #include "tests/upgrade/upgradetest.h"
 
 using namespace upgradetest;
@@ -196,4 +198,33 @@ TEST(UpgradeConfig, TheFileNameReaderTakesFieldSixAndWordsItsEnglishMessagesItsO
     EXPECT_EQ(" Failed to open the upgrade profile:updcfg.txt\nPlease carefully check the existence and correctness "
               "of the document！",
               UpgradeConfigMessage(r, bad.c_str(), true, UPGRADE_READER_FILE_NAME).Text);
+}
+
+namespace {
+std::vector<std::string> g_modes;
+FILE* RecordingOpen(const char* path, const char* mode)
+{
+    g_modes.push_back(mode);
+    return fopen(path, mode);
+}
+}  // namespace
+
+TEST(UpgradeConfig, FilesThatAreOnlyReadAreOpenedForReadingOnly)
+{
+    // A read-only configuration or task file loads (as root or under Wine a read-write open would succeed
+    // all the same, so the mode itself is checked here).
+    Folder folder;
+    const std::string config = folder.Write("cfg.txt", ParameterLine("a.bin"));
+    const std::string tasks = folder.Write("OrderUpdateCfg.txt", "@升级任务1,a,b,\n");
+    g_modes.clear();
+    SetUpgradeFileOpener(&RecordingOpen);
+    UpgradeParameters p;
+    std::string name;
+    LoadUpgradeConfig(config.c_str(), p);
+    ReadUpgradeFileName(config.c_str(), name);
+    CUpgradeTasks table;
+    table.Load(tasks);
+    SetUpgradeFileOpener(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"rb", "rb", "rb"}), g_modes);
+    EXPECT_EQ(1, table.Count());
 }
