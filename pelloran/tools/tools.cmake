@@ -1,5 +1,10 @@
-# The device tools. Window-free part: the firmware upgrade's parameters, frames, state machine, SOC and
-# Epara save and restore, tasks, log and texts. Windows code: the upgrade window and the tool settings window.
+# The device tools. Window-free parts (records, readers, protocol logic, converters) are core sources,
+# built and tested natively too; the tool windows are window code.
+list(APPEND CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/rtdsdatainfo.cpp)
+
+# The firmware upgrade: parameters, frames, state machine, SOC and Epara save and restore, tasks, log, texts;
+# its window.
 list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/upgradeparameters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/upgradeconfigreader.cpp
