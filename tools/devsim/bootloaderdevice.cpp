@@ -12,7 +12,7 @@ namespace {
 enum { kRequest = 0x5A, kEnd = 0x05, kSocRequestBase = 0x18F2FA00, kSocAnswerBase = 0x18F2FB00 };
 const double kKeepAlive = 1.0;
 const double kDefaultResetSilence = 3.0;
-const char* const kActions[] = {"lose", "bad-check", "error", "reset", "zero", "soc", "epara"};
+const char* const kActions[] = {"lose", "bad-check", "error", "reset", "zero", "soc", "epara", "output"};
 
 bool IsAction(const std::string& w)
 {
@@ -330,6 +330,7 @@ void CBootloaderDevice::OnData(Unit& unit, int k, uint16_t packet, const uint8_t
     }
     // The image is complete: its last four bytes are the CRC-32 of the rest.
     bool good = unit.length >= 4 && !unit.badCheck;
+    unit.badCheck = false;  // an injected bad check spoils one image
     if (good) {
         const uint8_t* tail = unit.image.data() + unit.length - 4;
         const uint32_t stored = (uint32_t)tail[0] | (uint32_t)tail[1] << 8 | (uint32_t)tail[2] << 16 | (uint32_t)tail[3] << 24;
@@ -434,10 +435,20 @@ bool CBootloaderDevice::Command(const std::vector<std::string>& w, double now, b
         ++i;
     }
     if (i >= w.size()) {
-        *reply = "error: expected boot [NAME] lose|bad-check|error|reset|zero|soc|epara ...";
+        *reply = "error: expected boot [NAME] lose|bad-check|error|reset|zero|soc|epara|output ...";
         return true;
     }
     const std::string action = w[i++];
+    if (action == "output") {
+        if (w.size() != i + 1) {
+            *reply = "error: boot output needs one path";
+            return true;
+        }
+        if (!check)
+            m_output = w[i];
+        *reply = "ok";
+        return true;
+    }
     if (action == "soc" || action == "epara") {
         Values v = m_values;
         std::string error;

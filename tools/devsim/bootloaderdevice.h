@@ -22,11 +22,12 @@
 // Commands (each `boot [NAME] ...`; unit K picks one of the N devices, default all; at-packet N fires when
 // the device is about to take packet N, counted as the tool does: segment × 65536 + number, the header 1):
 //   boot lose N [unit K]                       packet N never arrives, once
-//   boot bad-check [unit K]                    the image check fails
+//   boot bad-check [unit K]                    the check of the next image fails
 //   boot error [at-packet N] [unit K]          answers its error value (now, or at packet N)
 //   boot reset [for T] [at-packet N] [unit K]  forgets the transfer and is silent for T (default 3s)
 //   boot zero at-packet N [unit K]             asks for packet 0 and then answers nothing more
 //   boot soc SOC QMAX | boot epara I V         the values it reports from now on
+//   boot output PATH                           where the next images are written
 #include <cstdint>
 #include <string>
 #include <vector>
