@@ -321,6 +321,7 @@ void CTChartDlg::OnTimer(UINT_PTR id)
 
 void CTChartDlg::SampleTick()
 {
+    ++m_sampleTicks;
     double values[CCurveStore::kMaxCurves];
     m_signals.Read(values);
     const bool full = m_store.Count() >= m_store.Slots() - 1;
@@ -331,6 +332,7 @@ void CTChartDlg::SampleTick()
 
 void CTChartDlg::DrawTick()
 {
+    ++m_drawTicks;
     CurveRange range;
     if (m_cursor.DrawTick(m_store.Count(), &range))
         ShowRange(range);

@@ -60,6 +60,9 @@ public:
     const CChartCurveConfig& Curves() const { return m_config; }
     uint16_t Cycle() const { return m_cycle; }
     bool Drawing() const { return m_drawing; }
+    // Ticks of each timer since the window opened (the benchmark compares them).
+    unsigned long long SampleTicks() const { return m_sampleTicks; }
+    unsigned long long DrawTicks() const { return m_drawTicks; }
     bool CurveVisible(int curve) const { return curve >= 0 && curve < 10 && m_visible[curve] != 0; }
 
     BOOL OnInitDialog() override;
@@ -120,6 +123,8 @@ private:
     CCurveStore m_store;
     CCurveCursor m_cursor;
     bool m_drawing = false;  // timer 2 runs
+    unsigned long long m_sampleTicks = 0;
+    unsigned long long m_drawTicks = 0;
     int m_width = 0;
     int m_height = 0;
 

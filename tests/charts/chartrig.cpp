@@ -20,6 +20,21 @@ void CEngineRow::ProcessFrames(uint32_t mode)
     while (PopFrame(&f)) {
         Engine.OnFrame(&f);
         ++Frames;
+        if (NumberedId == 0 || GetRecvFrameId(f) != NumberedId)
+            continue;
+        bool whole = true;
+        for (int k = 0; k < 4; ++k)
+            whole = whole && (uint8_t)~f.data[k] == f.data[4 + k];
+        if (!whole) {
+            ++NumberedBroken;
+            continue;
+        }
+        long long n = (long long)f.data[0] << 24 | f.data[1] << 16 | f.data[2] << 8 | f.data[3];
+        ++Numbered;
+        if (NextNumber >= 0 && n > NextNumber)
+            NumberedLost += (unsigned long long)(n - NextNumber);
+        if (n >= NextNumber)
+            NextNumber = n + 1;
     }
 }
 

@@ -25,6 +25,11 @@ public:
     void ProcessFrames(uint32_t mode) override;
     CChannelManager Engine;
     unsigned long long Frames = 0;
+    // Numbered frames (devsim's counter devices: the number big-endian in d0..d3, its complement in d4..d7)
+    // of this identifier are counted and checked on their way into the table.
+    uint32_t NumberedId = 0;
+    unsigned long long Numbered = 0, NumberedLost = 0, NumberedBroken = 0;
+    long long NextNumber = -1;
 
 private:
     uint8_t m_address;
