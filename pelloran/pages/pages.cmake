@@ -1,9 +1,16 @@
 # The device window's pages and charts. Window-free part of the standard pages: the view manager, the
-# value texts and typed values of the three page families, the expressions.
+# value texts and typed values of the three page families, the expressions, the page models (layout and
+# refresh of the TAB, main and display pages), the RTC set, the tab display window's arithmetic.
 list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/signaltext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tabvaluetext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/viewvaluetext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controlvaluetext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/viewexpression.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/viewmanager.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/viewmanager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/viewitemreader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tabpagemodel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mainpagemodel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/displaypagemodel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rtcsetter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tabconfiglayout.cpp)
