@@ -2,6 +2,8 @@
 # value texts and typed values of the three page families, the expressions, the page models (layout and
 # refresh of the TAB, main and display pages), the RTC set, the tab display window's arithmetic.
 list(APPEND CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/pagemessage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/parameterwrite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signaltext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tabvaluetext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/viewvaluetext.cpp
@@ -14,3 +16,13 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/displaypagemodel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rtcsetter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tabconfiglayout.cpp)
+# Window code of the standard pages: the TAB, main, display and control pages, the tab display window and
+# its pages, the parameter buttons.
+list(APPEND GUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/pagecontrolview.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/parameterbuttons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/serverviewtab1.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/serverviewtab2.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/serverviewtab2_1.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tabconfigdlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tabconfigview.cpp)
