@@ -20,7 +20,7 @@ list(APPEND CORE_SOURCES
 # its pages, the parameter buttons.
 list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/pagecontrolview.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/parameterbuttons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pagebuttons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serverviewtab1.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serverviewtab2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serverviewtab2_1.cpp

@@ -14,7 +14,7 @@
 
 #include "pelloran/engine/channelmanager.h"
 #include "pelloran/pages/mainpagemodel.h"
-#include "pelloran/pages/parameterbuttons.h"
+#include "pelloran/pages/pagebuttons.h"
 #include "pelloran/pages/rtcsetter.h"
 #include "pelloran/pages/viewmanager.h"
 #include "skinui/mybutton.h"
@@ -73,7 +73,7 @@ private:
     CViewManager m_view;
     CMainPageModel m_model;
     CRtcSetter m_rtc;
-    CParameterButtons m_buttons;
+    CPageButtons m_buttons;
     std::string m_folder;
     std::string m_title;
     CImageEx* m_background;

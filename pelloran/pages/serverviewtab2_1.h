@@ -10,7 +10,7 @@
 
 #include "pelloran/engine/channelmanager.h"
 #include "pelloran/pages/displaypagemodel.h"
-#include "pelloran/pages/parameterbuttons.h"
+#include "pelloran/pages/pagebuttons.h"
 #include "pelloran/pages/viewmanager.h"
 #include "skinui/mygroupbox.h"
 #include "skinui/skindialog.h"
@@ -56,5 +56,5 @@ private:
     CDisplayPageModel m_model;
     CDisplayPageModel::State m_shown;
     CMyGroupBox m_frames[CDisplayPageModel::kFrames];
-    CParameterButtons m_buttons;
+    CPageButtons m_buttons;
 };

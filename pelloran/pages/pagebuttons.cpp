@@ -1,4 +1,4 @@
-#include "pelloran/pages/parameterbuttons.h"
+#include "pelloran/pages/pagebuttons.h"
 
 #include "pelloran/engine/commonfunc.h"
 #include "pelloran/pages/pagemessage.h"
@@ -8,7 +8,7 @@
 #include "skinui/skinbutton.h"
 #include "skinui/skinedit.h"
 
-CParameterButtons::~CParameterButtons()
+CPageButtons::~CPageButtons()
 {
     for (CSkinButton* b : m_buttons)
         delete b;
@@ -16,7 +16,7 @@ CParameterButtons::~CParameterButtons()
         delete e;
 }
 
-void CParameterButtons::Create(CWnd* page, HDC backDC, const std::string& pageTitle)
+void CPageButtons::Create(CWnd* page, HDC backDC, const std::string& pageTitle)
 {
     if (theCommonFunc.CountButtonConfig(pageTitle) == 0)
         return;
@@ -49,7 +49,7 @@ void CParameterButtons::Create(CWnd* page, HDC backDC, const std::string& pageTi
     }
 }
 
-bool CParameterButtons::OnCommand(CWnd* page, UINT id, CChannelManager* engine)
+bool CPageButtons::OnCommand(CWnd* page, UINT id, CChannelManager* engine)
 {
     if (id < (UINT)CParameterWrite::kFirstButtonId || id > (UINT)CParameterWrite::kLastButtonId)
         return false;

@@ -1,5 +1,5 @@
 #pragma once
-// CParameterButtons: the parameter buttons of a page ("ButtonConfig.txt" entries whose page name is the
+// CPageButtons: the parameter buttons of a page ("ButtonConfig.txt" entries whose page name is the
 // page's title), each a skinned button with its edit field, made at the end of the page's start with the
 // program-wide ids (CParameterWrite). A press starts the entry's write; the page forwards its commands
 // 50000 to 50499 here. GUI thread; the page owns it.
@@ -12,12 +12,12 @@
 class CSkinButton;
 class CSkinEdit;
 
-class CParameterButtons {
+class CPageButtons {
 public:
-    CParameterButtons() = default;
-    ~CParameterButtons();
-    CParameterButtons(const CParameterButtons&) = delete;
-    CParameterButtons& operator=(const CParameterButtons&) = delete;
+    CPageButtons() = default;
+    ~CPageButtons();
+    CPageButtons(const CPageButtons&) = delete;
+    CPageButtons& operator=(const CPageButtons&) = delete;
 
     void Create(CWnd* page, HDC backDC, const std::string& pageTitle);
     // A press of button `id`: true when the id is one of the program's parameter buttons.
