@@ -2,6 +2,7 @@
 # value texts and typed values of the three page families, the expressions, the page models (layout and
 # refresh of the TAB, main and display pages), the RTC set, the tab display window's arithmetic.
 list(APPEND CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/infolog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pagemessage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parameterwrite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signaltext.cpp
