@@ -7,9 +7,9 @@
 #include "pelloran/common/textnumber.h"
 #include "pelloran/pages/chartresource.h"
 #include "pelloran/pages/chartwindowlook.h"
+#include "pelloran/pages/pagemessage.h"
 #include "pelloran/shell/globalpararecord.h"
 #include "pelloran/shell/shelllook.h"
-#include "pelloran/sources/sourcemessage.h"
 #include "skinui/rendermanager.h"
 
 IMPLEMENT_DYNAMIC(CTChartDlg, CSkinDialog)
@@ -86,9 +86,12 @@ const char* StartText()
     return English() ? "Start" : "开始";
 }
 
-void Tell(const char* chinese, const char* chineseCaption, const char* english, const char* englishCaption)
+// A refusal: a message box owned by the window, its text and caption by the English flag.
+void Tell(CWnd* owner, const char* chinese, const char* chineseCaption, const char* englishText,
+          const char* englishCaption)
 {
-    SourceMessage::Show(chinese, chineseCaption, english, englishCaption, SOURCE_ICON_NONE);
+    const bool english = English();
+    PageMessage::Show(owner->m_hWnd, english ? englishText : chinese, english ? englishCaption : chineseCaption);
 }
 
 // A skinned push button with one picture for all four states.
@@ -382,17 +385,17 @@ void CTChartDlg::OnSetCycle()
 {
     const std::string text = ItemText(IDC_TCHART_CYCLE);
     if (text.empty()) {
-        Tell("Please input cycle.", "tips", "Please input cycle.", "tips");
+        Tell(this, "Please input cycle.", "tips", "Please input cycle.", "tips");
         return;
     }
     // The record keeps 16 bits: a larger number is refused rather than cut to its low bits.
     const uint32_t value = Strtoul32(text.c_str());
     if (value > 65535) {
-        Tell("设置65535ms以上不支持！", "tips", "Setting above 65535ms is not supported！", "tips");
+        Tell(this, "设置65535ms以上不支持！", "tips", "Setting above 65535ms is not supported！", "tips");
         return;
     }
     if (value < kShortestCycle) {
-        Tell("设置10ms以下不支持！", "tips", "Setting below 10ms is not supported！", "tips");
+        Tell(this, "设置10ms以下不支持！", "tips", "Setting below 10ms is not supported！", "tips");
         return;
     }
     m_cycle = (uint16_t)value;
@@ -418,12 +421,12 @@ void CTChartDlg::SetFixedRange(int minId, int maxId, bool right)
     const std::string low = ItemText(minId), high = ItemText(maxId);
     if (low.empty()) {
         const char* text = right ? "Please input RY_Min" : "Please input LY_Min";
-        Tell(text, "tips", text, "tips");
+        Tell(this, text, "tips", text, "tips");
         return;
     }
     if (high.empty()) {
         const char* text = right ? "Please input RY_Max" : "Please input LY_Max";
-        Tell(text, "tips", text, "tips");
+        Tell(this, text, "tips", text, "tips");
         return;
     }
     double minimum = 0.0, maximum = 0.0;
@@ -431,10 +434,10 @@ void CTChartDlg::SetFixedRange(int minId, int maxId, bool right)
     DoubleValue(high.c_str(), &maximum);
     if (minimum == maximum) {
         if (right)
-            Tell("设置失败：RY_Min与RY_Max输入值相同", "错误提示",
+            Tell(this, "设置失败：RY_Min与RY_Max输入值相同", "错误提示",
                  "Setting failed: the input value of RY Min is the same as that of RY Max", "tips");
         else
-            Tell("设置失败：LY_Min与LY_Max输入值相同", "错误提示",
+            Tell(this, "设置失败：LY_Min与LY_Max输入值相同", "错误提示",
                  "Setting failed : LY Min has the same input value as LY Max", "tips");
         return;
     }
@@ -471,7 +474,7 @@ void CTChartDlg::OnLocationRecall()
 {
     const std::string text = ItemText(IDC_TCHART_LOCATION);
     if (text.empty()) {
-        Tell("请输入定位时间！", "错误提示", "Please enter the location time！", "tips");
+        Tell(this, "请输入定位时间！", "错误提示", "Please enter the location time！", "tips");
         return;
     }
     const int32_t seconds = AtoiValue(text.c_str());
@@ -487,11 +490,11 @@ void CTChartDlg::OnLocationRecall()
                                                       "the current storage time：%lfs"
                                                     : "输入时间超出存储时间长度，请重新输入\n当前已存储时间长度为：%lfs",
                  stored);
-        Tell(message, "tips", message, "tips");
+        Tell(this, message, "tips", message, "tips");
         return;
     }
     case CCurveCursor::kNegativeTime:
-        Tell("输入时间必须为正数！", "错误提示", "The input time must be positive！", "tips");
+        Tell(this, "输入时间必须为正数！", "错误提示", "The input time must be positive！", "tips");
         return;
     case CCurveCursor::kRecalled:
         break;
@@ -518,7 +521,7 @@ void CTChartDlg::Step(bool right)
     CurveRange range;
     const uint32_t newest = m_store.Count();
     if (!(right ? m_cursor.StepRight(newest, &range) : m_cursor.StepLeft(newest, &range))) {
-        Tell("请先设置定位时间，并回溯", "提示", "Please first set the location time and backtrack", "tips");
+        Tell(this, "请先设置定位时间，并回溯", "提示", "Please first set the location time and backtrack", "tips");
         return;
     }
     ShowRange(range);

@@ -16,10 +16,10 @@
 
 #include "pelloran/pages/chartresource.h"
 #include "pelloran/pages/curvesignals.h"
+#include "pelloran/pages/pagemessage.h"
 #include "pelloran/pages/tchartdlg.h"
 #include "pelloran/pelloranapp.h"
 #include "pelloran/shell/globalpararecord.h"
-#include "pelloran/sources/sourcemessage.h"
 #include "tests/charts/chartrig.h"
 #include "tests/charts/chartstest.h"
 #include "tests/charts/tchartshots.h"
@@ -291,11 +291,12 @@ TEST_F(CurveWindow, EveryRefusalShowsItsTextAndCaptionAndChangesNothing)
         GlobalPara().EnglishDisplay = english;
         for (const Refusal& r : refusals) {
             SCOPED_TRACE(std::string(r.name) + (english ? " (English)" : ""));
-            SourceMessage::Recorder messages;
+            PageMessage::Recorder messages;
             r.act(hwnd);
             ASSERT_EQ(1u, messages.Entries.size());
             EXPECT_EQ(english ? r.english : r.chinese, messages.Entries[0].text);
             EXPECT_EQ(english ? r.englishCaption : r.chineseCaption, messages.Entries[0].caption);
+            EXPECT_EQ(hwnd, (HWND)messages.Entries[0].owner) << "owned by the window";
         }
     }
     // Nothing was taken over (a refused location time is the one thing already saved: -1).
@@ -309,7 +310,7 @@ TEST_F(CurveWindow, EveryRefusalShowsItsTextAndCaptionAndChangesNothing)
 
     // A time beyond the stored one: the message names the stored time; the location is saved.
     GlobalPara().EnglishDisplay = 0;
-    SourceMessage::Recorder messages;
+    PageMessage::Recorder messages;
     SetText(hwnd, IDC_TCHART_LOCATION, "100000");
     Click(hwnd, IDC_TCHART_RECALL);
     ASSERT_EQ(1u, messages.Entries.size());
@@ -524,7 +525,7 @@ TEST_F(CurveWindow, WithoutAChartConfigTheWindowOpensWithoutCurves)
     EXPECT_EQ(0, dlg->Chart().SeriesCount());
     EXPECT_EQ(0, ::SendMessageA(::GetDlgItem(hwnd, IDC_TCHART_CURVE), CB_GETCOUNT, 0, 0));
     RunUntilSamples(30);
-    SourceMessage::Recorder messages;
+    PageMessage::Recorder messages;
     Click(hwnd, IDC_TCHART_HIDE);  // no curve selected: nothing happens
     EXPECT_TRUE(messages.Entries.empty());
 }
