@@ -1,5 +1,7 @@
 #include "pelloran/controls/chartctrl.h"
 
+#include "pelloran/controls/chartpixels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -56,6 +58,38 @@ int WidestTick(HDC dc, double low, double high, int maxTicks)
     return widest;
 }
 
+// The pixels of the DIB section selected into a DC drawn to without scaling or shifting (the back buffer
+// and the tests' bitmaps), or false.
+struct DibBits {
+    uint8_t* top;   // the top row
+    int stride;     // bytes from a row to the one below
+    int bytes;      // per pixel: 3 or 4
+    int width, height;
+};
+
+bool DibOf(HDC dc, DibBits* out)
+{
+    POINT viewport, window;
+    if (::GetMapMode(dc) != MM_TEXT || !::GetViewportOrgEx(dc, &viewport) || !::GetWindowOrgEx(dc, &window) ||
+        viewport.x || viewport.y || window.x || window.y)
+        return false;
+    HBITMAP bitmap = (HBITMAP)::GetCurrentObject(dc, OBJ_BITMAP);
+    DIBSECTION dib;
+    if (!bitmap || ::GetObjectA(bitmap, sizeof dib, &dib) != sizeof dib || !dib.dsBm.bmBits ||
+        (dib.dsBm.bmBitsPixel != 24 && dib.dsBm.bmBitsPixel != 32))
+        return false;
+    out->width = dib.dsBm.bmWidth;
+    out->height = dib.dsBm.bmHeight;
+    out->bytes = dib.dsBm.bmBitsPixel / 8;
+    out->stride = dib.dsBm.bmWidthBytes;
+    out->top = (uint8_t*)dib.dsBm.bmBits;
+    if (dib.dsBmih.biHeight > 0) {  // bottom-up: the top row is the last in memory
+        out->top += (size_t)(out->height - 1) * out->stride;
+        out->stride = -out->stride;
+    }
+    return true;
+}
+
 }  // namespace
 
 int CChartCtrl::Layout::Row(double value, bool rightAxis) const
@@ -86,6 +120,11 @@ CChartCtrl::~CChartCtrl()
     }
     if (m_backBitmap)
         ::DeleteObject(m_backBitmap);
+    if (m_gradientDC) {
+        ::SelectObject(m_gradientDC, m_oldGradientBitmap);
+        ::DeleteDC(m_gradientDC);
+        ::DeleteObject(m_gradientBitmap);
+    }
     for (HFONT font : {m_font, m_headerFont, m_verticalFont}) {
         if (font)
             ::DeleteObject(font);
@@ -99,8 +138,12 @@ BOOL CChartCtrl::Create(const RECT& rect, CWnd* parent, UINT id)
 
 void CChartCtrl::OnChartChanged()
 {
-    if (m_hWnd)
+    // A host changes many things between two paints (every curve's points at each drawing tick): the
+    // window is asked for one paint.
+    if (m_hWnd && !m_invalidated) {
         ::InvalidateRect(m_hWnd, NULL, FALSE);
+        m_invalidated = true;
+    }
 }
 
 int CChartCtrl::AddSeries(int kind)
@@ -304,10 +347,25 @@ void CChartCtrl::DrawBackground(CDC* dc, const CRect& area)
         dc->FillSolidRect(&area, RGB(255, 255, 255));
         return;
     }
-    TRIVERTEX vertices[2] = {Vertex(area.left, area.top, m_gradientStart),
-                             Vertex(area.right, area.bottom, m_gradientEnd)};
-    GRADIENT_RECT rect = {0, 1};
-    ::GradientFill(dc->GetSafeHdc(), vertices, 2, &rect, 1, GRADIENT_FILL_RECT_V);
+    const CSize size = area.Size();
+    if (!m_gradientDC || m_gradientSize != size || m_gradientKey[0] != m_gradientStart ||
+        m_gradientKey[1] != m_gradientEnd) {
+        if (m_gradientDC) {
+            ::SelectObject(m_gradientDC, m_oldGradientBitmap);
+            ::DeleteDC(m_gradientDC);
+            ::DeleteObject(m_gradientBitmap);
+        }
+        m_gradientDC = ::CreateCompatibleDC(dc->GetSafeHdc());
+        m_gradientBitmap = ::CreateCompatibleBitmap(dc->GetSafeHdc(), size.cx, size.cy);
+        m_oldGradientBitmap = ::SelectObject(m_gradientDC, m_gradientBitmap);
+        TRIVERTEX vertices[2] = {Vertex(0, 0, m_gradientStart), Vertex(size.cx, size.cy, m_gradientEnd)};
+        GRADIENT_RECT rect = {0, 1};
+        ::GradientFill(m_gradientDC, vertices, 2, &rect, 1, GRADIENT_FILL_RECT_V);
+        m_gradientSize = size;
+        m_gradientKey[0] = m_gradientStart;
+        m_gradientKey[1] = m_gradientEnd;
+    }
+    ::BitBlt(dc->GetSafeHdc(), area.left, area.top, size.cx, size.cy, m_gradientDC, 0, 0, SRCCOPY);
 }
 
 void CChartCtrl::DrawAxes(CDC* dc, const Layout& layout)
@@ -440,10 +498,35 @@ void CChartCtrl::DrawLine(CDC* dc, const Layout& layout, const CChartSeries& ser
         count = m_reducedX.size();
     }
 
+    // In a DIB section the segments are written straight into its pixels; elsewhere the system draws them.
+    // Each segment is drawn in the colour of the point it leads to.
+    DibBits dib;
+    if (DibOf(hdc, &dib)) {
+        ::GdiFlush();
+        CRect clip = layout.plot;
+        clip.IntersectRect(&clip, CRect(0, 0, dib.width, dib.height));
+        CChartPixels pixels(dib.top, dib.stride, dib.bytes, clip.left, clip.top, clip.right, clip.bottom);
+        bool open = false;
+        POINT previous = {0, 0};
+        for (size_t i = 0; i < count; ++i) {
+            if (std::isnan(y[i]) || std::isnan(x[i])) {
+                open = false;
+                continue;
+            }
+            const POINT pt = {layout.Column(x[i]), layout.Row(y[i], right)};
+            const uint32_t color = x == series.X() ? series.PointColor(i) : series.Color();
+            if (open)
+                pixels.Line(previous.x, previous.y, pt.x, pt.y, color);
+            else
+                pixels.Pixel(pt.x, pt.y, color);
+            previous = pt;
+            open = true;
+        }
+        return;
+    }
     HPEN pen = ::CreatePen(PS_SOLID, 1, series.Color());
     HGDIOBJ oldPen = ::SelectObject(hdc, pen);
     if (series.HasPointColors()) {
-        // Each segment in the colour of the point it leads to.
         bool open = false;
         for (size_t i = 0; i < count; ++i) {
             if (std::isnan(y[i]) || std::isnan(x[i])) {
@@ -588,6 +671,7 @@ void CChartCtrl::Draw(CDC* dc, const CRect& area)
 
 void CChartCtrl::OnPaint()
 {
+    m_invalidated = false;
     CPaintDC paint(this);
     CRect client;
     GetClientRect(&client);
@@ -599,8 +683,17 @@ void CChartCtrl::OnPaint()
             ::DeleteDC(m_backDC);
             ::DeleteObject(m_backBitmap);
         }
+        // A DIB section: the curves are written straight into its pixels, then one copy goes to the screen.
         m_backDC = ::CreateCompatibleDC(paint.GetSafeHdc());
-        m_backBitmap = ::CreateCompatibleBitmap(paint.GetSafeHdc(), client.Width(), client.Height());
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = client.Width();
+        info.bmiHeader.biHeight = -client.Height();
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = NULL;
+        m_backBitmap = ::CreateDIBSection(m_backDC, &info, DIB_RGB_COLORS, &bits, NULL, 0);
         m_oldBackBitmap = ::SelectObject(m_backDC, m_backBitmap);
         m_backSize = client.Size();
     }

@@ -108,6 +108,13 @@ private:
     HBITMAP m_backBitmap = NULL;
     HGDIOBJ m_oldBackBitmap = NULL;
     CSize m_backSize;
+    bool m_invalidated = false;  // a paint is pending: further changes need not ask for one
+    // The background gradient, drawn once per size and colours and copied at each paint.
+    HDC m_gradientDC = NULL;
+    HBITMAP m_gradientBitmap = NULL;
+    HGDIOBJ m_oldGradientBitmap = NULL;
+    CSize m_gradientSize;
+    uint32_t m_gradientKey[2] = {0, 0};
 
     // Reused by every drawing, so a paint allocates nothing once the sizes have settled.
     CChartColumnReducer m_reducer;
