@@ -10,7 +10,7 @@ END_MESSAGE_MAP()
 
 CCustomerPage::CCustomerPage(UINT templateId, const char* picture, int staticPoints, int bottomMargin,
                              bool customerKeys)
-    : CSkinDialog(templateId, NULL), m_engine(nullptr), m_pageWidth(0), m_pageHeight(0), m_picture(picture),
+    : CSkinDialog(templateId, (CWnd*)NULL), m_engine(nullptr), m_pageWidth(0), m_pageHeight(0), m_picture(picture),
       m_staticPoints(staticPoints), m_bottomMargin(bottomMargin), m_customerKeys(customerKeys)
 {
     m_folder[0] = 0;
@@ -72,7 +72,7 @@ BOOL CCustomerPage::PreTranslateMessage(MSG* msg)
     return CSkinDialog::PreTranslateMessage(msg);
 }
 
-HBRUSH CCustomerPage::PageCtlColor(CDC*, CWnd*, UINT)
+HBRUSH CCustomerPage::PageCtlColor(CDC*, CWnd*, UINT, HBRUSH)
 {
     return NULL;
 }
@@ -96,7 +96,7 @@ HBRUSH CCustomerPage::TransparentText(CDC* dc, CWnd* wnd, HFONT font, COLORREF c
 HBRUSH CCustomerPage::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
     HBRUSH base = CSkinDialog::OnCtlColor(dc, wnd, ctlColor);
-    if (HBRUSH own = PageCtlColor(dc, wnd, ctlColor))
+    if (HBRUSH own = PageCtlColor(dc, wnd, ctlColor, base))
         return own;
     if (ctlColor == CTLCOLOR_STATIC)
         return TransparentText(dc, wnd, m_staticFont, RGB(0, 0, 0));

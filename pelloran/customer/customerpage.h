@@ -44,8 +44,9 @@ public:
 protected:
     // What InitPage keeps: the engine (not owned), the folder (cut to `folderLimit` characters), the title.
     void Keep(CChannelManager* engine, const char* folder, size_t folderLimit, const char* title);
-    // A page's own colouring of particular controls; null lets the frame's rule apply.
-    virtual HBRUSH PageCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    // A page's own colouring of particular controls (`base`: the default result); null lets the frame's
+    // rule apply.
+    virtual HBRUSH PageCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor, HBRUSH base);
     // The static-text rule: the back buffer under the control, `font`, transparent, the hollow brush.
     HBRUSH TransparentText(CDC* dc, CWnd* wnd, HFONT font, COLORREF colour);
     // A font of 微软雅黑 (or another face) at `points`, made once and kept for the page's life.
