@@ -148,11 +148,15 @@ int StorageFile::BeginWriteStream(const wchar_t* name, uint32_t size)
     if (!m_storage || m_write) return kStorageFailed;
     IStream* stream = nullptr;
     if (FAILED(STORAGE->OpenStream(name, nullptr, kWriteMode, 0, &stream)) || !stream) return kStorageFailed;
-    // The stream's sectors are allocated at once, as a single Write of the whole would allocate them.
+    // The same steps as a single Write of the whole and the SetSize behind it (so the file comes out
+    // the same): a stream that grows gets its new size before the first byte, one that shrinks after
+    // the last.
+    STATSTG stat;
     ULARGE_INTEGER total;
     total.QuadPart = size;
     PieceWrite* w = new (std::nothrow) PieceWrite{stream, size, 0, false};
-    if (!w || FAILED(stream->SetSize(total))) {
+    if (!w || FAILED(stream->Stat(&stat, STATFLAG_NONAME)) ||
+        (size > stat.cbSize.QuadPart && FAILED(stream->SetSize(total)))) {
         delete w;
         stream->Release();
         return kStorageFailed;
@@ -180,6 +184,9 @@ int StorageFile::EndWriteStream()
     if (!w) return kStorageFailed;
     m_write = nullptr;
     bool ok = !w->failed && w->written == w->size;
+    ULARGE_INTEGER total;
+    total.QuadPart = w->size;
+    ok = ok && SUCCEEDED(w->stream->SetSize(total));  // nothing stale behind the new bytes
     w->stream->Release();
     delete w;
     return ok ? kStorageOk : kStorageFailed;
