@@ -46,36 +46,29 @@ inline void Head(uint8_t* out, uint16_t code, uint32_t dataSize, int row, int co
 
 }  // namespace
 
+// The table index of a text (with its terminator as the key, so texts compare byte for byte); with
+// `enter` a text met for the first time becomes the table's next string.
+template <typename Char>
+static uint32_t IndexOf(const Char* text, std::map<std::basic_string<Char>, uint32_t>& index,
+                        Workbook::SharedStringTable& sst, bool enter)
+{
+    static const Char kNone[1] = {0};
+    std::basic_string<Char> key(text ? text : kNone);
+    auto it = index.find(key);
+    if (it != index.end()) return it->second;
+    if (!enter) return 0;
+    uint32_t at = sst.unique++;
+    index.emplace(key, at);
+    sst.strings.emplace_back();
+    sst.strings.back() = key.c_str();
+    return at;
+}
+
 uint32_t CellRecordEncoder::TextIndex(const XlsCell& cell, bool enter)
 {
     if (enter) ++sst_.total;
-    uint32_t index = 0;
-    if (cell.GetKind() == XlsCell::STRING) {
-        const char* t = cell.GetText();
-        std::string key(t ? t : "");
-        auto it = narrow_.find(key);
-        if (it != narrow_.end()) {
-            index = it->second;
-        } else if (enter) {
-            index = sst_.unique++;
-            narrow_.emplace(key, index);
-            sst_.strings.emplace_back();
-            sst_.strings.back() = key.c_str();
-        }
-    } else {
-        const wchar_t* t = cell.GetWideText();
-        std::wstring key(t ? t : L"");
-        auto it = wide_.find(key);
-        if (it != wide_.end()) {
-            index = it->second;
-        } else if (enter) {
-            index = sst_.unique++;
-            wide_.emplace(key, index);
-            sst_.strings.emplace_back();
-            sst_.strings.back() = key.c_str();
-        }
-    }
-    return index;
+    return cell.GetKind() == XlsCell::STRING ? IndexOf(cell.GetText(), narrow_, sst_, enter)
+                                             : IndexOf(cell.GetWideText(), wide_, sst_, enter);
 }
 
 template <bool kWrite>
