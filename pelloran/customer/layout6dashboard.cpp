@@ -1,6 +1,7 @@
 #include "pelloran/customer/layout6dashboard.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "pelloran/common/localtime.h"
@@ -71,7 +72,19 @@ std::string Layout6Dashboard::SocText(uint32_t soc)
 std::string Layout6Dashboard::ClockText(uint32_t clock)
 {
     struct tm local;
+#ifdef _WIN32
+    // The C runtime's plain localtime stops at 2038; the clock runs to 2106.
+    const __time64_t moment = clock;
+    if (const struct tm* converted = _localtime64(&moment))
+        local = *converted;
+    else {
+        memset(&local, 0, sizeof local);  // the date of zeros
+        local.tm_year = -1900;
+        local.tm_mon = -1;
+    }
+#else
     LocalTimeOf((time_t)clock, &local);
+#endif
     char text[64];
     snprintf(text, sizeof text, "RTC：%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
              local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
