@@ -3,8 +3,8 @@
 // "DisplayConfig_%d.txt" as framed name/value rows, with the page's parameter buttons. The device window
 // loads the configuration into a CViewManager of its own, hands it over with SetViewManager and
 // SetChannelManager before the window exists, and calls RefreshDisplayPage every second from its timer 4
-// (also while the page is hidden). CDisplayPageModel decides what shows where. GUI thread; the device
-// window owns and deletes the page.
+// (also while the page is hidden: its values are shown as soon as it is). CDisplayPageModel decides what
+// shows where. GUI thread; the device window owns and deletes the page.
 #include <cstdint>
 #include <string>
 
@@ -44,6 +44,7 @@ public:
 protected:
     void OnDrawClient(CDC* dc, int cx, int cy) override;
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    afx_msg void OnShowWindow(BOOL show, UINT status);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -56,5 +57,7 @@ private:
     CDisplayPageModel m_model;
     CDisplayPageModel::State m_shown;
     CMyGroupBox m_frames[CDisplayPageModel::kFrames];
+    CWnd* m_labels[CDisplayPageModel::kRows];  // looked up once
+    CWnd* m_values[CDisplayPageModel::kRows];
     CPageButtons m_buttons;
 };
