@@ -14,9 +14,9 @@
 IMPLEMENT_DYNAMIC(CServerViewTab2, CSkinDialog)
 
 BEGIN_MESSAGE_MAP(CServerViewTab2, CSkinDialog)
-    ON_WM_PAINT()
     ON_WM_TIMER()
     ON_WM_CTLCOLOR()
+    ON_WM_PAINT()
     ON_WM_SHOWWINDOW()
     ON_BN_CLICKED(IDC_MAIN_SET_RTC, &CServerViewTab2::OnSetRtc)
 END_MESSAGE_MAP()
@@ -40,7 +40,7 @@ void SetImage(CSkinButton& button, int image)
 }  // namespace
 
 CServerViewTab2::CServerViewTab2(CWnd* parent)
-    : CSkinDialog(IDD, parent), m_engine(NULL), m_background(NULL), m_batteryVersion(0), m_labels(), m_values(),
+    : CSkinDialog(IDD, parent), m_engine(NULL), m_background(NULL), m_batteryVersion(0), m_painted(false), m_labels(), m_values(),
       m_alarmNames(), m_noAlarm(), m_rtcLabel(NULL), m_rtcTime(NULL), m_picture(NULL), m_battery(NULL),
       m_voltage(NULL), m_current(NULL), m_soc(NULL)
 {
@@ -117,6 +117,10 @@ BOOL CServerViewTab2::OnInitDialog()
     if (CWnd* soc = GetDlgItem(IDC_MAIN_SOC))
         soc->SetFont(&m_font15);
 
+    for (CPageFrame& frame : m_groupFrames)
+        frame.SetBackDC(GetBackDC());
+    for (CPageFrame& frame : m_alarmFrames)
+        frame.SetBackDC(GetBackDC());
     for (CSkinButton& light : m_indicators) {
         SetImage(light, CMainPageModel::IMAGE_GREEN);
         light.SetButtonType(CSkinButton::TypePush);
@@ -200,48 +204,62 @@ void CServerViewTab2::Apply()
     }
 }
 
+// The picture and the battery bar are drawn into the page's back buffer (OnDrawClient), under the
+// transparent statics that stand there: a static copies the buffer under itself when it paints, so what
+// is drawn on the control alone would be covered again.
 void CServerViewTab2::DrawMainPicture()
 {
-    CWnd* picture = m_picture;
-    if (!picture || !picture->IsWindowVisible())
-        return;
-    CImageEx* image = ShellLook::LoadPicture(GlobalPara().English() ? "res\\Button\\zhujiemian_En.png"
-                                                                    : "res\\Button\\zhujiemian.png");
-    if (!image)
-        return;
-    CClientDC dc(picture);
-    image->Draw(dc.m_hDC, 0, 0);
-    ShellLook::ReleasePicture(image);
+    if (m_picture && m_picture->IsWindowVisible())
+        RedrawArea(m_picture);
 }
 
-void CServerViewTab2::DrawBattery(int width)
+void CServerViewTab2::DrawBattery(int)
 {
-    CWnd* battery = m_battery;
-    if (!battery || !battery->IsWindowVisible())
-        return;
-    CImageEx* image = ShellLook::LoadPicture("res\\battcap.png");
-    if (!image)
-        return;
-    CClientDC dc(battery);
-    if (width > 0)
-        image->Draw(dc.m_hDC, 0, 0, width, image->GetHeight());
-    ShellLook::ReleasePicture(image);
+    if (m_battery && m_battery->IsWindowVisible())
+        RedrawArea(m_battery);
+}
+
+void CServerViewTab2::RedrawArea(CWnd* control)
+{
+    CRect r;
+    control->GetWindowRect(&r);
+    ScreenToClient(&r);
+    RedrawWindow(&r, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CServerViewTab2::DrawPictures(CDC* dc)
+{
+    const CMainPageModel::State& s = m_model.GetState();
+    if (s.mainPicture.shown) {
+        CImageEx* image = ShellLook::LoadPicture(GlobalPara().English() ? "res\\Button\\zhujiemian_En.png"
+                                                                        : "res\\Button\\zhujiemian.png");
+        if (image) {
+            image->Draw(dc->m_hDC, s.mainPicture.rect.x, s.mainPicture.rect.y);
+            ShellLook::ReleasePicture(image);
+        }
+    }
+    if (s.battery.shown && s.batteryWidth > 0) {
+        CImageEx* image = ShellLook::LoadPicture("res\\battcap.png");
+        if (image) {
+            image->Draw(dc->m_hDC, s.battery.rect.x, s.battery.rect.y, s.batteryWidth, image->GetHeight());
+            ShellLook::ReleasePicture(image);
+        }
+    }
 }
 
 void CServerViewTab2::OnPaint()
 {
     CSkinDialog::OnPaint();
-    DrawMainPicture();
-    DrawBattery(m_model.GetState().batteryWidth);
-    for (CWnd* w : {m_battery, m_soc})
-        if (w && w->IsWindowVisible())
-            w->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    DrawBattery(m_model.GetState().batteryWidth);
+    if (!m_painted) {
+        m_painted = true;
+        CPageControlView::RepaintChildren(this);
+    }
 }
 
 void CServerViewTab2::OnDrawClient(CDC* dc, int cx, int cy)
 {
     ShellLook::DrawBackground(m_background, dc, cx, cy);
+    DrawPictures(dc);
 }
 
 void CServerViewTab2::SetRtcCaption(bool pending)

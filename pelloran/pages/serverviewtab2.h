@@ -19,7 +19,7 @@
 #include "pelloran/pages/rtcsetter.h"
 #include "pelloran/pages/viewmanager.h"
 #include "skinui/mybutton.h"
-#include "skinui/mygroupbox.h"
+#include "pelloran/pages/pageframe.h"
 #include "skinui/skinbutton.h"
 #include "skinui/skindialog.h"
 
@@ -60,15 +60,17 @@ public:
 
 protected:
     void OnDrawClient(CDC* dc, int cx, int cy) override;
-    afx_msg void OnPaint();
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    afx_msg void OnPaint();
     afx_msg void OnShowWindow(BOOL show, UINT status);
     DECLARE_MESSAGE_MAP()
 
 private:
     void Apply();
     void CheckRtcSet();
+    void RedrawArea(CWnd* control);
+    void DrawPictures(CDC* dc);
     void SetRtcCaption(bool pending);
 
     CChannelManager* m_engine;
@@ -79,8 +81,8 @@ private:
     std::string m_folder;
     std::string m_title;
     CImageEx* m_background;
-    CMyGroupBox m_groupFrames[CMainPageModel::kGroupFrames];
-    CMyGroupBox m_alarmFrames[CMainPageModel::kAlarmFrames];
+    CPageFrame m_groupFrames[CMainPageModel::kGroupFrames];
+    CPageFrame m_alarmFrames[CMainPageModel::kAlarmFrames];
     CSkinButton m_indicators[CMainPageModel::kAlarmRows];
     CSkinButton m_arrows[CMainPageModel::kArrows];
     MyButton m_setRtc;
@@ -98,5 +100,6 @@ private:
     CWnd* m_current;
     CWnd* m_soc;
     uint32_t m_batteryVersion;
+    bool m_painted;  // the back buffer holds the page's background
     CFont m_font13, m_font14, m_font15;
 };

@@ -11,6 +11,7 @@ IMPLEMENT_DYNAMIC(ServerViewTab2_1, CSkinDialog)
 BEGIN_MESSAGE_MAP(ServerViewTab2_1, CSkinDialog)
     ON_WM_CTLCOLOR()
     ON_WM_SHOWWINDOW()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 ServerViewTab2_1::ServerViewTab2_1(CWnd* parent)
@@ -50,6 +51,8 @@ BOOL ServerViewTab2_1::OnInitDialog()
         parent->ScreenToClient(&own);
     MoveWindow(own.left, own.top, m_size.cx, m_size.cy);
     m_background = ShellLook::LoadPicture(".\\res\\page-bk\\BK-displaypage.jpg");
+    for (CPageFrame& frame : m_frames)
+        frame.SetBackDC(GetBackDC());
     for (int i = 0; i < CDisplayPageModel::kRows; ++i) {
         m_labels[i] = GetDlgItem(IDC_DISPLAY_LABEL0 + i);
         m_values[i] = GetDlgItem(IDC_DISPLAY_VALUE0 + i);
@@ -102,6 +105,15 @@ BOOL ServerViewTab2_1::OnCommand(WPARAM wParam, LPARAM lParam)
     if (HIWORD(wParam) == BN_CLICKED && m_buttons.OnCommand(this, LOWORD(wParam), m_engine))
         return TRUE;
     return CSkinDialog::OnCommand(wParam, lParam);
+}
+
+void ServerViewTab2_1::OnPaint()
+{
+    CSkinDialog::OnPaint();
+    if (!m_painted) {
+        m_painted = true;
+        CPageControlView::RepaintChildren(this);
+    }
 }
 
 void ServerViewTab2_1::OnDrawClient(CDC* dc, int cx, int cy)

@@ -12,7 +12,7 @@
 #include "pelloran/pages/displaypagemodel.h"
 #include "pelloran/pages/pagebuttons.h"
 #include "pelloran/pages/viewmanager.h"
-#include "skinui/mygroupbox.h"
+#include "pelloran/pages/pageframe.h"
 #include "skinui/skindialog.h"
 
 class CImageEx;
@@ -45,6 +45,7 @@ protected:
     void OnDrawClient(CDC* dc, int cx, int cy) override;
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     afx_msg void OnShowWindow(BOOL show, UINT status);
+    afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -56,7 +57,8 @@ private:
     std::string m_title;
     CDisplayPageModel m_model;
     CDisplayPageModel::State m_shown;
-    CMyGroupBox m_frames[CDisplayPageModel::kFrames];
+    CPageFrame m_frames[CDisplayPageModel::kFrames];
+    bool m_painted = false;  // the back buffer holds the page's background
     CWnd* m_labels[CDisplayPageModel::kRows];  // looked up once
     CWnd* m_values[CDisplayPageModel::kRows];
     CPageButtons m_buttons;
