@@ -1,13 +1,25 @@
 # The device window. Window-free part (control configurations, parameter buttons, the set-up's readers,
 # page rights, tool-bar layout), built natively too; window code: the window, its tool bar and panels.
 set(DEVICEWINDOW_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/alarmlines.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/alarmrecorder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cellinfoexport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controlmanager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pagerights.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parameterbuttons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recordcells.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recordclock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recordfailures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recordfolder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recordstate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recordstorage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/systemfiles.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/toolbuttons.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/textrecordwriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/toolbuttons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xlsrecordwriter.cpp)
 list(APPEND CORE_SOURCES ${DEVICEWINDOW_CORE_SOURCES})
 list(APPEND GUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/alarmdlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serverdlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/toolbarex.cpp)
 # The texts these write into files and messages are GBK natively too, as in the Windows build (clang, which

@@ -6,14 +6,19 @@
 
 #include "os/messagesink.h"
 #include "pelloran/common/debugtrace.h"
+#include "pelloran/devicewindow/alarmdlg.h"
 #include "pelloran/devicewindow/devicewindowres.h"
+#include "pelloran/devicewindow/recordfolder.h"
+#include "pelloran/devicewindow/recordstorage.h"
 #include "pelloran/devicewindow/systemfiles.h"
 #include "pelloran/devicewindow/toolbuttons.h"
 #include "pelloran/engine/commonfunc.h"
 #include "pelloran/engine/mainchannelconfig.h"
 #include "pelloran/pelloranapp.h"
+#include "pelloran/resource.h"
 #include "pelloran/shell/globalpararecord.h"
 #include "pelloran/shell/password.h"
+#include "pelloran/shell/passwordset.h"
 
 IMPLEMENT_DYNAMIC(CServerDlg, CDialog)
 
@@ -24,6 +29,17 @@ BEGIN_MESSAGE_MAP(CServerDlg, CDialog)
     ON_WM_PAINT()
     ON_WM_CTLCOLOR()
     ON_WM_CLOSE()
+    ON_COMMAND(IDC_START_EDITING_BUTTON, &CServerDlg::OnStartEditingButton)
+    ON_COMMAND(IDC_OBTAIN_STATE_BUTTON, &CServerDlg::OnObtainState)
+    ON_COMMAND(ID_TOOL_OBTAIN_STATE, &CServerDlg::OnToolObtainState)
+    ON_COMMAND(ID_TOOL_START_EDITING, &CServerDlg::OnToolStartEditing)
+    ON_COMMAND(ID_TOOL_QUERY_ALARM, &CServerDlg::OnQueryAlarmCommand)
+    ON_COMMAND(ID_TOOL_PAGE_PASSWORD, &CServerDlg::OnSetPagePassword)
+    ON_COMMAND(ID_TOOL_CHART, &CServerDlg::OnChart)
+    ON_COMMAND(ID_TOOL_SIMULATE_MASTER, &CServerDlg::OnSimulateMaster)
+    ON_COMMAND(ID_TOOL_TRIGGER_SAVE, &CServerDlg::OnTriggerSave)
+    ON_COMMAND(ID_TOOL_DTU_RESET, &CServerDlg::OnDtuReset)
+    ON_COMMAND(ID_TOOL_SAVE_CELL_INFO, &CServerDlg::OnSaveCellInfo)
 END_MESSAGE_MAP()
 
 namespace {
@@ -84,9 +100,18 @@ CServerDlg::CServerDlg(CWnd* parent)
       m_selectedTab(0),
       m_confirmedTab(0),
       m_resetPending(0),
-      m_firstTrigger(1)
+      m_firstTrigger(1),
+      m_clock(&m_systemClock),
+      m_textWriter('\t'),
+      m_csvWriter(','),
+      m_replayWriter('\t'),
+      m_xls(new CXlsRecordWriter),
+      m_storageLimit(0),
+      m_resetCounter(0)
 {
     m_mainConfigPath[0] = 0;
+    for (HWND& panel : m_panels)
+        panel = NULL;
     memset(m_pageOrder, 0, sizeof m_pageOrder);
     memset(m_buttonPositions, 0, sizeof m_buttonPositions);
 }
@@ -99,9 +124,20 @@ CServerDlg::~CServerDlg()
         for (UINT_PTR id : {kTimerTimeouts, kTimerButtons, kTimerDeferredClose, kTimerSeconds, kTimerStorage, kTimerSend})
             KillTimer(id);
     }
+    {
+        os::LockHolder hold(m_recordLock);
+        m_record.CloseAll();
+        m_replayRecord.CloseAll();
+    }
     // The pages go before the tab control that holds them.
     m_pages.reset();
     m_slots.clear();
+    {
+        os::LockHolder hold(m_recordLock);
+        if (m_cellInfo)
+            m_cellInfo->Finish(m_failures);
+        m_xls->Finish(m_failures);
+    }
     DebugTrace("------CServerDlg--over---\n");
     if (m_hWnd)
         DestroyWindow();
@@ -221,6 +257,7 @@ BOOL CServerDlg::OnInitDialog()
     SetTimer(kTimerStorage, kStorageMs);
     SetTimer(kTimerSend, 1);
 
+    LoadStorageCapacity(m_mainConfigPath);
     m_ready = 1;
     return TRUE;
 }
@@ -265,6 +302,8 @@ bool CServerDlg::CreateToolBar()
     m_hotImages.Create(24, 24, ILC_COLOR32 | ILC_MASK, 2, 2);
     m_images.Create(22, 22, ILC_COLOR32 | ILC_MASK, 2, 2);
     for (const ToolButton& b : buttons) {
+        if (b.Bit == CToolButtons::kSaveCellInfoBit && CToolButtons::CountBits(mask) >= 2)
+            ExportCellInfo(0);
         HICON hot = (HICON)::LoadImageA(module, MAKEINTRESOURCEA(b.IconId), IMAGE_ICON, 24, 24, 0);
         HICON normal = (HICON)::LoadImageA(module, MAKEINTRESOURCEA(b.IconId), IMAGE_ICON, 22, 22, 0);
         m_hotImages.Add(hot);
@@ -515,6 +554,8 @@ void CServerDlg::ProcessFrames(uint32_t mode)
     case 3:
         if (!m_ready)
             break;
+        WriteSaveModeRow();
+        ShowRecordFailures();
         break;
     default:
         break;
@@ -544,9 +585,130 @@ uint8_t CServerDlg::GetAddress()
     return m_address;
 }
 
-void CServerDlg::WriteRecordTxt() {}
-void CServerDlg::WriteRecordXls(uint32_t) {}
-void CServerDlg::WriteRecordCsv() {}
+// ---- records ------------------------------------------------------------------------------------------------
+
+RecordRowSource CServerDlg::RowSource()
+{
+    RecordRowSource source;
+    source.Engine = &m_engine;
+    source.Alarms = m_alarms.Empty() ? nullptr : &m_alarms;
+    source.Address = m_address;
+    source.FreshData = m_freshData;
+    source.TimeValue = GetTime();
+    source.English = English();
+    return source;
+}
+
+void CServerDlg::WriteTextRow(CRecordState& state, CTextRecordWriter& writer)
+{
+    os::LockHolder hold(m_recordLock);
+    writer.WriteRow(state, RowSource(), *m_clock, m_failures);
+}
+
+// The replay pump's rows (every 100 ms of replay time, on its dispatch thread): a record state of their own,
+// so they never mix with the save mode's files.
+void CServerDlg::WriteRecordTxt()
+{
+    WriteTextRow(m_replayRecord, m_replayWriter);
+}
+
+void CServerDlg::WriteRecordCsv()
+{
+    WriteTextRow(m_record, m_csvWriter);
+}
+
+void CServerDlg::WriteRecordXls(uint32_t flush)
+{
+    os::LockHolder hold(m_recordLock);
+    m_xls->WriteRow(flush != 0, RowSource(), *m_clock, m_failures);
+}
+
+void CServerDlg::WriteSaveModeRow()
+{
+    switch (m_saveMode) {
+    case 0:
+        WriteTextRow(m_record, m_textWriter);
+        break;
+    case 3:
+        WriteRecordXls(m_xls->RowCounter() % 10 == 0 ? 1 : 0);
+        break;
+    case 4:
+        WriteRecordCsv();
+        break;
+    default:
+        break;
+    }
+}
+
+void CServerDlg::ShowRecordFailures()
+{
+    std::vector<std::string> messages;
+    {
+        os::LockHolder hold(m_recordLock);
+        messages = m_failures.Take();
+    }
+    for (const std::string& text : messages)
+        os::ShowMessage(text.c_str(), Pick("错误提示", "tips"));
+}
+
+void CServerDlg::LoadStorageCapacity(const char* path)
+{
+    CSystemFiles::ReadStorageCapacity(path, m_storageLimit);
+}
+
+void CServerDlg::EnforceStorageCapacity()
+{
+    CRecordStorage::Held held;
+    {
+        os::LockHolder hold(m_recordLock);
+        for (const CRecordState* state : {&m_record, &m_replayRecord})
+            for (const std::string& path : {state->name, state->previousName})
+                if (!path.empty() && state->Holds(path))
+                    held.insert(path.substr(path.find_last_of("/\\") + 1));
+        if (!m_xls->FileName().empty())
+            held.insert(m_xls->FileName().substr(m_xls->FileName().find_last_of("/\\") + 1));
+        if (m_cellInfo && !m_cellInfo->FileName().empty())
+            held.insert(m_cellInfo->FileName().substr(m_cellInfo->FileName().find_last_of("/\\") + 1));
+    }
+    CRecordStorage::Enforce(CRecordFolder::kData, m_storageLimit, held);
+}
+
+BOOL CServerDlg::ExportCellInfo(uint8_t mode)
+{
+    os::LockHolder hold(m_recordLock);
+    if (mode == 0) {
+        m_cellInfo.reset(new CCellInfoExport);
+        if (!m_cellInfo->Create(*m_clock, m_failures)) {
+            m_cellInfo.reset();
+            os::ShowMessage("Failed to create worksheet", "Tips");
+            return FALSE;
+        }
+        return TRUE;
+    }
+    // Without the workbook of the set-up (a bar of all thirteen buttons) the first sample makes it.
+    if (!m_cellInfo) {
+        m_cellInfo.reset(new CCellInfoExport);
+        if (!m_cellInfo->Create(*m_clock, m_failures)) {
+            m_cellInfo.reset();
+            return TRUE;
+        }
+    }
+    m_cellInfo->AddSample(&m_engine, English(), m_failures);
+    return TRUE;
+}
+
+void CServerDlg::WriteWarnInfoFile()
+{
+    os::LockHolder hold(m_recordLock);
+    m_alarmRecorder.WriteWarnInfoFile(m_alarms.Empty() ? nullptr : &m_alarms, &m_engine, *m_clock, m_failures);
+}
+
+void CServerDlg::WriteAlarmRecords()
+{
+    os::LockHolder hold(m_recordLock);
+    m_alarmRecorder.WriteAlarmRecords(m_alarms.Empty() ? nullptr : &m_alarms, &m_engine, English(), *m_clock,
+                                      m_failures);
+}
 
 void CServerDlg::SendChannelFrames()
 {
@@ -559,7 +721,6 @@ bool CServerDlg::StartParameterWrite(uint32_t buttonId, const char* editText)
     return m_buttons.Start(&m_engine, buttonId, editText);
 }
 
-void CServerDlg::OnQueryAlarm() {}
 
 // ---- messages -----------------------------------------------------------------------------------------------
 
@@ -579,6 +740,8 @@ void CServerDlg::OnTimer(UINT_PTR id)
     switch (id) {
     case kTimerTimeouts:
         m_engine.CheckTimeouts();
+        // Frames drained on the replay's thread leave their warnings for the GUI thread.
+        m_engine.ShowIncompleteWarnings();
         break;
     case kTimerButtons: {
         std::vector<std::string> results;
@@ -600,6 +763,7 @@ void CServerDlg::OnTimer(UINT_PTR id)
             SetTimer(kTimerSeconds, kSecondMs);
         break;
     case kTimerStorage:
+        EnforceStorageCapacity();
         break;
     case kTimerSend:
         KillTimer(kTimerSend);
@@ -611,11 +775,40 @@ void CServerDlg::OnTimer(UINT_PTR id)
     }
 }
 
-void CServerDlg::OnTimer3() {}
+void CServerDlg::OnTimer3()
+{
+    {
+        os::LockHolder hold(m_recordLock);
+        m_record.DeferredClose();
+        m_replayRecord.DeferredClose();
+    }
+    if (m_resetPending) {
+        ++m_resetCounter;
+        if (m_resetCounter >= 10) {
+            m_resetPending = 0;
+            m_resetCounter = 0;
+            theCommonFunc.SetChannelSendEnable(&m_engine, "DTUC_ResetInfo", 0);
+            os::ShowMessage(Pick("复位失败.", "Reset Failed."), CCommonFunc::MessageCaption());
+        } else {
+            uint32_t answer = 0;
+            theCommonFunc.GetUnsigned(&m_engine, "DTUS_Reset", answer);
+            if (answer == (uint32_t)kDtuResetCode) {
+                m_resetPending = 0;
+                m_resetCounter = 0;
+                theCommonFunc.SetChannelSendEnable(&m_engine, "DTUC_ResetInfo", 0);
+                os::ShowMessage(Pick("复位成功.", "Reset succeed."), CCommonFunc::MessageCaption());
+            }
+        }
+    }
+    ShowRecordFailures();
+}
 
 void CServerDlg::OnTimer4()
 {
     UpdateStatusBarClock();
+    WriteWarnInfoFile();
+    WriteAlarmRecords();
+    ShowRecordFailures();
     for (int k = 0; k < m_displayPageCount && m_pages; ++k)
         m_pages->RefreshDisplayPage(k);
     WatchSilence();
@@ -725,5 +918,263 @@ HBRUSH CServerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 
 void CServerDlg::OnClose()
 {
+    {
+        os::LockHolder hold(m_recordLock);
+        m_record.CloseCurrent();
+    }
     DestroyWindow();
+}
+
+// ---- commands -----------------------------------------------------------------------------------------------
+
+bool CServerDlg::HasRight(uint8_t bit)
+{
+    if (PelloranApp().Rights.OtherPageRights & bit)
+        return true;
+    os::ShowMessage(Pick("该用户无此权限！", "This user does not have this permission！"), Pick("提示", "tips"));
+    return false;
+}
+
+CWnd* CServerDlg::OpenPanel(int panel)
+{
+    if (panel < 0 || panel >= kPanels || !m_panels[panel])
+        return nullptr;
+    HWND hwnd = m_panels[panel];
+    // Only this window's own panel, still alive: a window of another instance with the same title, or a
+    // handle reused after the panel went, is never taken for it.
+    if (!::IsWindow(hwnd) || ::GetWindow(hwnd, GW_OWNER) != m_hWnd || !CWnd::FromHandlePermanent(hwnd)) {
+        m_panels[panel] = NULL;
+        return nullptr;
+    }
+    return CWnd::FromHandlePermanent(hwnd);
+}
+
+bool CServerDlg::ShowOpenPanel(int panel, const char* title)
+{
+    CWnd* open = OpenPanel(panel);
+    if (!open)
+        return false;
+    CString text;
+    open->GetWindowText(text);
+    if (text != title)
+        return false;
+    open->ShowWindow(SW_SHOW);
+    open->SetForegroundWindow();
+    return true;
+}
+
+void CServerDlg::KeepPanel(int panel, CWnd* window)
+{
+    m_panels[panel] = window ? window->m_hWnd : NULL;
+}
+
+void CServerDlg::OnQueryAlarm()
+{
+    const char* title = CAlarmDlg::Title(English());
+    if (ShowOpenPanel(kPanelAlarm, title))
+        return;
+    CAlarmDlg* viewer = new CAlarmDlg(NULL);
+    viewer->SetChannelManager(&m_engine);
+    if (!viewer->Create(IDD_ALARM_DIALOG, this)) {
+        delete viewer;
+        return;
+    }
+    viewer->SetWindowText(title);
+    viewer->ShowWindow(SW_SHOW);
+    KeepPanel(kPanelAlarm, viewer);
+}
+
+void CServerDlg::OnSetPagePassword()
+{
+    if (!HasRight(2))
+        return;
+    const char* title = CPasswordSet::Title(English());
+    if (ShowOpenPanel(kPanelPagePassword, title))
+        return;
+    CPasswordSet* editor = new CPasswordSet(NULL);
+    if (!editor->Create(IDD_PASSWORD_SET, this)) {
+        delete editor;
+        return;
+    }
+    editor->SetWindowText(title);
+    editor->SetPageCount((unsigned char)(m_customerPageCount + m_mainPagePresent + m_controlPageCount +
+                                         m_displayPageCount + m_tabPageCount));
+    editor->ShowWindow(SW_SHOW);
+    KeepPanel(kPanelPagePassword, editor);
+}
+
+void CServerDlg::OnChart()
+{
+    if (!HasRight(4))
+        return;
+    // Read only: the chart window reads its configuration and writes nothing to it.
+    FILE* f = m_chartConfigPath.empty() ? nullptr : fopen(m_chartConfigPath.c_str(), "rb");
+    if (!f) {
+        os::ShowMessage(Pick("图表配置文件打开失败！", "Configuration file open failed \x7F chart！"),
+                        Pick("提示", "tips"));
+        return;
+    }
+    fclose(f);
+    // The chart control is the program's own: nothing is copied or registered.
+    const char* title = Pick("图表", "Chart");
+    if (ShowOpenPanel(kPanelChart, title))
+        return;
+    CWnd* chart = m_pages ? m_pages->CreateChartWindow(this, m_chartConfigPath.c_str()) : nullptr;
+    if (!chart)
+        return;  // no chart window in this program
+    chart->SetWindowText(title);
+    chart->ShowWindow(SW_SHOW);
+    KeepPanel(kPanelChart, chart);
+}
+
+// Reads the text of the bar button at `position`; when it is `first` it becomes `second` and the reverse.
+// False (nothing changed) for any other text.
+bool CServerDlg::ToggleButtonText(int position, const char* first, const char* second, bool* nowSecond)
+{
+    const CString text = m_toolBar.GetButtonText(position);
+    if (text == first) {
+        m_toolBar.SetButtonText(position, second);
+        *nowSecond = true;
+    } else if (text == second) {
+        m_toolBar.SetButtonText(position, first);
+        *nowSecond = false;
+    } else {
+        return false;
+    }
+    SetToolButton(position);
+    return true;
+}
+
+// After a text change the button gets its command, style and image again and the bar its sizes.
+void CServerDlg::SetToolButton(int position)
+{
+    UINT id, style;
+    int image;
+    m_toolBar.GetButtonInfo(position, id, style, image);
+    m_toolBar.SetButtonInfo(position, id, TBSTYLE_BUTTON, position);
+    m_toolBar.SetSizes(CSize(110, 34), CSize(100, 1));
+}
+
+void CServerDlg::OnToolObtainState()
+{
+    if (m_engine.hideTabPages)
+        return;
+    bool on = false;
+    const bool changed = English() ? ToggleButtonText(m_buttonPositions[0], "     ObtainState", "    StopState", &on)
+                                   : ToggleButtonText(m_buttonPositions[0], "获取状态", "停止获取", &on);
+    if (changed)
+        m_controlConfigs[0].SetAllLinksEnabled(on ? 1 : 0);
+}
+
+void CServerDlg::OnObtainState()
+{
+    CString text;
+    m_obtainStateButton.GetWindowText(text);
+    const char* start = Pick("获取状态", "     ObtainState");
+    const char* stop = Pick("停止获取", "    StopObtain");
+    if (text == start) {
+        m_obtainStateButton.SetWindowText(stop);
+        m_controlConfigs[0].SetAllLinksEnabled(1);
+    } else if (text == stop) {
+        m_obtainStateButton.SetWindowText(start);
+        m_controlConfigs[0].SetAllLinksEnabled(0);
+    }
+}
+
+void CServerDlg::OnToolStartEditing()
+{
+    if (m_engine.hideTabPages)
+        return;
+    const int position = m_buttonPositions[1];
+    const char* start = Pick("启动编辑", "    StartEditing");
+    const bool starting = m_toolBar.GetButtonText(position) == start;
+    m_toolBar.SetButtonText(position, starting ? Pick("编辑完成", "      EditCompleted") : start);
+    SetToolButton(position);
+    // No refresh or record row while the values are edited.
+    if (starting)
+        m_ready = 0;
+    for (int k = 0; k < m_tabPageCount; ++k) {
+        if (m_pages) {
+            if (!starting)
+                m_pages->ApplyTabPageEdits(k);
+            m_pages->SetTabPageEditMode(k, starting ? 1 : 0);
+        }
+        for (const PageSlot& slot : m_slots)
+            if (slot.Kind == kTabPages && slot.Index == k && slot.Window->m_hWnd)
+                slot.Window->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    if (!starting)
+        m_ready = 1;
+}
+
+void CServerDlg::OnStartEditingButton()
+{
+    CString text;
+    m_startEditingButton.GetWindowText(text);
+    const char* start = Pick("启动编辑", "StartEditing");
+    const bool starting = text == start;
+    m_startEditingButton.SetWindowText(starting ? Pick("编辑完成", "EditCompleted") : start);
+    if (starting)
+        m_ready = 0;
+    for (int k = 0; k < m_tabPageCount && m_pages; ++k) {
+        if (!starting)
+            m_pages->ApplyTabPageEdits(k);
+        m_pages->SetTabPageEditMode(k, starting ? 1 : 0);
+    }
+    if (!starting)
+        m_ready = 1;
+}
+
+void CServerDlg::OnSimulateMaster()
+{
+    bool stopText = false;
+    const bool changed =
+        English() ? ToggleButtonText(m_buttonPositions[2], "      StartSimu", "      StopSimu", &stopText)
+                  : ToggleButtonText(m_buttonPositions[2], "      开启模拟主控", "      停止模拟主控", &stopText);
+    if (changed && m_pages)
+        m_pages->SetSimulatedMaster(stopText ? 1 : 0);
+}
+
+void CServerDlg::OnTriggerSave()
+{
+    if (m_autoSavePeriod != 0) {
+        os::ShowMessage(Pick("自动保存周期设置为0，才能启动触发保存模式！",
+                             "Auto save cycle set to 0 to start triggering save mode！"),
+                        CCommonFunc::MessageCaption());
+        return;
+    }
+    const int rows = m_firstTrigger ? 2 : 1;
+    m_firstTrigger = 0;
+    for (int i = 0; i < rows; ++i)
+        if (m_saveMode == 0)
+            WriteTextRow(m_record, m_textWriter);
+    ShowRecordFailures();
+}
+
+void CServerDlg::OnDtuReset()
+{
+    {
+        os::LockHolder hold(m_engine.lock);
+        for (uint32_t i = 0; i < m_engine.channelCount; ++i) {
+            ChannelRecord& c = m_engine.channels[i];
+            if (strncmp(c.name, "DTUC_ResetInfo", sizeof c.name) == 0) {
+                c.sendEnable = 1;
+                for (uint32_t s = c.firstSignal; s <= c.lastSignal && s < m_engine.signalCount; ++s)
+                    if (strncmp(m_engine.signals[s].name, "DTUC_Reset", sizeof m_engine.signals[s].name) == 0) {
+                        m_engine.signals[s].value = (uint32_t)kDtuResetCode;
+                        break;
+                    }
+            } else if (strncmp(c.name, "DTUS_ResetInfo", sizeof c.name) == 0) {
+                c.sendEnable = 1;
+            }
+        }
+    }
+    m_resetPending = 1;
+    m_resetCounter = 0;
+}
+
+void CServerDlg::OnSaveCellInfo()
+{
+    ExportCellInfo(1);
+    ShowRecordFailures();
 }

@@ -26,11 +26,18 @@
 #include "os/lock.h"
 #include "pelloran/controls/mytabcontrol.h"
 #include "pelloran/devicewindow/alarmlist.h"
+#include "pelloran/devicewindow/alarmrecorder.h"
+#include "pelloran/devicewindow/cellinfoexport.h"
 #include "pelloran/devicewindow/controlmanager.h"
 #include "pelloran/devicewindow/devicepages.h"
 #include "pelloran/devicewindow/pagerights.h"
 #include "pelloran/devicewindow/parameterbuttons.h"
+#include "pelloran/devicewindow/recordclock.h"
+#include "pelloran/devicewindow/recordfailures.h"
+#include "pelloran/devicewindow/recordstate.h"
+#include "pelloran/devicewindow/textrecordwriter.h"
 #include "pelloran/devicewindow/toolbarex.h"
+#include "pelloran/devicewindow/xlsrecordwriter.h"
 #include "pelloran/engine/channelmanager.h"
 #include "pelloran/shell/pagepasswordtable.h"
 #include "pelloran/shell/toolbarpararecord.h"
@@ -87,6 +94,41 @@ public:
     void LoadButtonConfig(const char* path) { m_buttons.Load(path); }
     void ReadMainPageTitle(const char* path, std::string& title);
     void SendChannelFrames();
+    void LoadStorageCapacity(const char* path);
+    void EnforceStorageCapacity();
+    // Mode 0 creates the cell-information workbook (FALSE when it has no sheet), others add a sample.
+    BOOL ExportCellInfo(uint8_t mode);
+    void WriteWarnInfoFile();
+    void WriteAlarmRecords();
+
+    // Commands of the tool bar and the hidden buttons.
+    void OnToolObtainState();
+    void OnToolStartEditing();
+    void OnSetPagePassword();
+    void OnChart();
+    void OnSimulateMaster();
+    void OnTriggerSave();
+    void OnDtuReset();
+    void OnSaveCellInfo();
+    void OnStartEditingButton();
+    void OnObtainState();
+
+    // The value the DTU reset writes into "DTUC_Reset" and expects back in "DTUS_Reset" (it fits a signal
+    // of any width, so a short signal echoes it whole).
+    enum { kDtuResetCode = 0xA5 };
+
+    // Tests: the wall clock of the records (not owned; null: the system's); the record state of the save
+    // mode's text writer and of the replay's text rows; the Excel writer.
+    void SetRecordClock(CRecordClock* clock) { m_clock = clock ? clock : &m_systemClock; }
+    CRecordState& RecordState() { return m_record; }
+    CRecordState& ReplayRecordState() { return m_replayRecord; }
+    CXlsRecordWriter& XlsWriter() { return *m_xls; }
+    CCellInfoExport* CellInfo() { return m_cellInfo.get(); }
+    uint64_t StorageLimit() const { return m_storageLimit; }
+    uint8_t ResetPending() const { return m_resetPending; }
+    // The window of a panel this window opened and that is still open (null otherwise).
+    CWnd* OpenPanel(int panel);
+    enum Panel { kPanelAlarm, kPanelPagePassword, kPanelChart, kPanels };
 
     // State for the tests and the commands.
     MyTabControl& TabControl() { return m_tab; }
@@ -120,6 +162,7 @@ protected:
     afx_msg void OnPaint();
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     afx_msg void OnClose();
+    afx_msg void OnQueryAlarmCommand() { OnQueryAlarm(); }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -135,7 +178,6 @@ private:
 
     void ReadToolSettings();
     bool CreateToolBar();
-    void SetToolButton(int position);
     void LoadPagePasswords();
     void SetUpControlPages();
     void SetUpDisplayPages();
@@ -148,6 +190,16 @@ private:
     void OnTimer3();
     void OnTimer4();
     void WatchSilence();
+    RecordRowSource RowSource();
+    void WriteTextRow(CRecordState& state, CTextRecordWriter& writer);
+    void WriteSaveModeRow();
+    void ShowRecordFailures();
+    bool HasRight(uint8_t bit);
+    // Open-once: shows this window's panel when it is still open; false when there is none to show.
+    bool ShowOpenPanel(int panel, const char* title);
+    void KeepPanel(int panel, CWnd* window);
+    bool ToggleButtonText(int position, const char* first, const char* second, bool* nowSecond);
+    void SetToolButton(int position);
 
     // Hand-over from the launcher.
     char m_mainConfigPath[256];
@@ -204,5 +256,20 @@ private:
     uint8_t m_firstTrigger;
     bool m_destroying = false;  // the destructor runs: PostNcDestroy must not delete again
 
+    // Records (under m_recordLock).
+    CRecordClock m_systemClock;
+    CRecordClock* m_clock;
+    CRecordFailures m_failures;
+    CRecordState m_record;        // the save mode's text rows
+    CRecordState m_replayRecord;  // the replay's text rows
+    CTextRecordWriter m_textWriter;
+    CTextRecordWriter m_csvWriter;
+    CTextRecordWriter m_replayWriter;
+    std::unique_ptr<CXlsRecordWriter> m_xls;
+    std::unique_ptr<CCellInfoExport> m_cellInfo;
+    CAlarmRecorder m_alarmRecorder;
+    uint64_t m_storageLimit;
+    uint32_t m_resetCounter;      // ticks since this window's DTU reset went out
+    HWND m_panels[kPanels];
     os::Lock m_recordLock;
 };
