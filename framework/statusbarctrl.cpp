@@ -26,8 +26,9 @@ BOOL CStatusBarCtrl::SetText(LPCSTR text, int part, int type)
 
 CString CStatusBarCtrl::GetText(int part) const
 {
+    // The length may count characters, not bytes: room for two bytes each (GBK's widest).
     const int length = LOWORD(::SendMessageA(m_hWnd, SB_GETTEXTLENGTHA, (WPARAM)part, 0));
-    std::vector<char> buffer(length + 1, 0);
+    std::vector<char> buffer(2 * (size_t)length + 2, 0);
     ::SendMessageA(m_hWnd, SB_GETTEXTA, (WPARAM)part, (LPARAM)buffer.data());
     return CString(buffer.data());
 }
