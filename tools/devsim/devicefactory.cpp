@@ -1,6 +1,7 @@
 #include "tools/devsim/devicefactory.h"
 
 #include "tools/devsim/bmsdevice.h"
+#include "tools/devsim/bootloaderdevice.h"
 #include "tools/devsim/counterdevice.h"
 
 std::unique_ptr<CDevice> CreateDevice(const std::string& kind, const std::string& name, const DeviceOptions& options,
@@ -10,6 +11,8 @@ std::unique_ptr<CDevice> CreateDevice(const std::string& kind, const std::string
         return std::unique_ptr<CDevice>(new CBmsDevice(name, options.configOverride, options.addressOverride));
     if (kind == "counter")
         return std::unique_ptr<CDevice>(new CCounterDevice(name));
-    *error = "unknown device kind \"" + kind + "\" (bms, counter)";
+    if (kind == "bootloader")
+        return std::unique_ptr<CDevice>(new CBootloaderDevice(name));
+    *error = "unknown device kind \"" + kind + "\" (bms, counter, bootloader)";
     return nullptr;
 }
