@@ -48,4 +48,4 @@
 #define IDC_ALARM_LIST 3382
 #define IDC_ALARM_CLEAR 574
 #define IDC_ALARM_REFRESH 575
-#define IDB_ALARM_BACKGROUND 119
+#define IDB_ALARM_BACKGROUND 119       // the bitmap the upgrade window draws too (res/tools.rc)

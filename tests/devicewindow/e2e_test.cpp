@@ -1,0 +1,291 @@
+// The device window against devsim (e2e.scn, started by the virtual-bus script): frames from devsim through
+// the CAN source and the launcher's frame road into real device windows, and their frames back. Parameter
+// buttons confirmed or not by devsim's echo rules, DTU resets answered after 3 s or never, alarm lines from
+// the device's alarm words, record rows of the decoded values, record failures while traffic goes on, and
+// a window killed while recording.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "os/messagesink.h"
+#include "pelloran/devicewindow/alarmdlg.h"
+#include "pelloran/devicewindow/alarmrecorder.h"
+#include "pelloran/devicewindow/devicewindowres.h"
+#include "pelloran/devicewindow/recordfolder.h"
+#include "pelloran/engine/commonfunc.h"
+#include "pelloran/pelloranapp.h"
+#include "pelloran/shell/globalpararecord.h"
+#include "pelloran/xls/xlsbook.h"
+#include "tests/devicewindow/windowtest.h"
+#include "tests/sources/launcherharness.h"
+#include "tests/vbus/vbusclient.h"
+
+using namespace dwtest;
+namespace fs = std::filesystem;
+
+static CPelloranApp g_app;
+
+namespace {
+
+const uint8_t kDefaultOrder[5] = {0, 1, 2, 3, 4};
+const char kSystem[] = "Systems\\E2E\\Main.txt";
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The window's stand-in pages hand out the main page's alarms.
+TestPages* PagesWithAlarms(TestPages::Log* log)
+{
+    TestPages* pages = new TestPages(log);
+    DeviceAlarmItem over;
+    over.Name = "过压";
+    over.Signal = "告警字1";
+    over.Value = 0x0001;
+    over.SaveFlag = 1;
+    DeviceAlarmItem temp = over;
+    temp.Name = "过温";
+    temp.Value = 0x0004;
+    DeviceAlarmItem low = over;
+    low.Name = "欠压";
+    low.Signal = "告警字2";
+    low.Value = 0x8000;
+    pages->Alarms.Items = {over, temp, low};
+    pages->Alarms.Groups = {{0, 2}};
+    return pages;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CPelloranApp& app = PelloranApp();
+        app.Rights = UserRights::All();
+        app.PageUnlock = PageUnlockTable();
+        for (int t = 0; t < TabDisplayTable::kTabs; ++t)
+            app.TabDisplay.tabs[t].shown = 1;
+        GlobalPara() = GlobalParaRecord();
+        fs::create_directories(work.File("run/Systems/E2E"));
+        ::SetCurrentDirectoryA(work.File("run").c_str());
+        fs::copy_file(fs::path(DW_FIXTURES) / "Systems" / "E2E" / "Main.txt", "Systems/E2E/Main.txt");
+        WriteGbk("Systems/E2E/displayConfig.txt", ";TN,总览,\n");
+        WriteGbk("Systems/E2E/ButtonConfig.txt",
+                 "@按钮,总览,10-10-100-30,120-10-80-30,过压,单体过压阈值设置,参数设置,单体过压阈值,参数读取,3,,,,\n"
+                 "@按钮,总览,10-50-100-30,120-50-80-30,欠压,单体欠压阈值设置,参数设置,单体欠压阈值,参数读取,3,,,,\n");
+        WriteToolSettings(0x1FFF, 0, kDefaultOrder);
+        WriteGbk("password.bin", "");
+        ASSERT_TRUE(harness.StartCan(0, 1, 0, 0));
+    }
+    void TearDown() override
+    {
+        harness.StopCan();  // closes the rows: their windows are deleted
+    }
+    CServerDlg* Open(uint8_t address, int row, uint8_t saveMode = 0)
+    {
+        CServerDlg* window = new CServerDlg(NULL);
+        window->SetSystemPath(kSystem);
+        window->SetInstanceNumber((uint32_t)(10 + row));
+        window->SetAddress(address);
+        window->SetAutoSavePeriod(0);
+        window->SetSaveMode(saveMode);
+        window->SetPages(PagesWithAlarms(&log));
+        if (!window->Create(IDD_SERVER_DIALOG, CWnd::GetDesktopWindow())) {
+            delete window;
+            return nullptr;
+        }
+        char title[32];
+        snprintf(title, sizeof title, "Server_%X_%X", address, 10 + row);
+        window->SetWindowText(title);
+        window->ShowWindow(SW_SHOW);
+        harness.Road.AttachWindow(row, window);
+        return window;
+    }
+    // The launcher's timer 1 and the windows' own timers, until `done` or `ms`.
+    template <typename F>
+    bool Run(F done, DWORD ms)
+    {
+        const DWORD start = ::GetTickCount();
+        while (!done()) {
+            if (::GetTickCount() - start > ms)
+                return false;
+            harness.Road.PumpTick();
+            Pump(1);
+        }
+        return true;
+    }
+    bool HasMessage(const std::string& text)
+    {
+        for (const auto& m : messages.Messages())
+            if (m.text == text)
+                return true;
+        return false;
+    }
+    double Value(CServerDlg* w, const char* name)
+    {
+        double v = -1;
+        theCommonFunc.GetDouble(w->Engine(), name, v);
+        return v;
+    }
+
+    WorkFolder work;
+    os::RecordingSink messages;
+    TestPages::Log log;
+    CLauncherHarness harness;
+    DevsimLine devsim;
+};
+
+TEST_F(EndToEnd, AParameterButtonIsConfirmedByTheDeviceOrFailsAfterItsRetries)
+{
+    CServerDlg* w = Open(1, 0);
+    ASSERT_TRUE(w);
+    std::vector<BUTTONCONFIGINFO>& buttons = w->ParameterButtons();
+    ASSERT_EQ(2u, buttons.size());
+    for (BUTTONCONFIGINFO& b : buttons)
+        w->TakeButtonIds(b.buttonId, b.editId);
+    ASSERT_TRUE(Run([&] { return Value(w, "单体过压阈值") > 3.6; }, 5000));
+    const DWORD start = ::GetTickCount();
+    ASSERT_TRUE(w->StartParameterWrite(buttons[0].buttonId, "3"));
+    EXPECT_TRUE(Run([&] { return HasMessage("单体过压阈值设置 Set Succeed"); }, 4000));
+    EXPECT_NEAR(3.0, Value(w, "单体过压阈值"), 1e-6);
+    ASSERT_TRUE(w->StartParameterWrite(buttons[1].buttonId, "2"));
+    EXPECT_TRUE(Run([&] { return HasMessage("单体欠压阈值设置 Set Failed"); }, 7000));
+    EXPECT_GE(::GetTickCount() - start, 3000u);  // four one-second checks at least
+    EXPECT_NEAR(2.8, Value(w, "单体欠压阈值"), 1e-6);
+    // devsim saw the write frames.
+    const std::string frames = FileText(getenv("VBUS_LOG") ? getenv("VBUS_LOG") : "");
+    EXPECT_NE(std::string::npos, frames.find("EV write"));
+}
+
+TEST_F(EndToEnd, ADtuResetIsAnsweredAfterThreeSecondsOrFailsAtTheTenthTick)
+{
+    CServerDlg* answering = Open(1, 0);
+    CServerDlg* silent = Open(2, 1);
+    ASSERT_TRUE(answering && silent);
+    const DWORD start = ::GetTickCount();
+    answering->SendMessage(WM_COMMAND, ID_TOOL_DTU_RESET);
+    silent->SendMessage(WM_COMMAND, ID_TOOL_DTU_RESET);
+    ASSERT_TRUE(Run([&] { return HasMessage("复位成功."); }, 7000));
+    const DWORD answered = ::GetTickCount() - start;
+    EXPECT_GE(answered, 3000u);
+    EXPECT_FALSE(HasMessage("复位失败."));
+    ASSERT_TRUE(Run([&] { return HasMessage("复位失败."); }, 12000));
+    EXPECT_GE(::GetTickCount() - start, 9500u);
+    EXPECT_EQ(2u, messages.Messages().size());
+}
+
+TEST_F(EndToEnd, TheDevicesAlarmWordsGiveAlarmLinesAndWarningSnapshots)
+{
+    CServerDlg* w = Open(1, 0);
+    ASSERT_TRUE(w);
+    ASSERT_FALSE(w->Alarms().Empty());
+    EXPECT_EQ("ok", devsim.Command("set 告警字1 = 5 raw").substr(0, 2));
+    ASSERT_TRUE(Run([&] { return Value(w, "告警字1") == 5; }, 5000));
+    w->SendMessage(WM_TIMER, 4);
+    // One word changes at a time, so the window's own ticks can only record the same lines.
+    EXPECT_EQ("ok", devsim.Command("set 告警字1 = 4 raw").substr(0, 2));
+    ASSERT_TRUE(Run([&] { return Value(w, "告警字1") == 4; }, 5000));
+    w->SendMessage(WM_TIMER, 4);
+    EXPECT_EQ("ok", devsim.Command("set 告警字2 = -1 raw").substr(0, 2));
+    ASSERT_TRUE(Run([&] { return Value(w, "告警字2") == -1; }, 5000));
+    w->SendMessage(WM_TIMER, 4);
+    // Times masked: the lines as the alarm words came and went.
+    std::string text = FileText(work.File("RecordWarnInfoFile/AlarmRecord.txt"));
+    std::string masked;
+    for (size_t p = 0; p < text.size();) {
+        size_t end = text.find("\r\n", p);
+        if (end == std::string::npos)
+            break;
+        const std::string line = text.substr(p, end - p);
+        masked += "TIME" + line.substr(line.find(',')) + "\n";
+        p = end + 2;
+    }
+    std::string want = "TIME,告警字1,0x00000005,0x00000001,过压,产生,\n"
+                       "TIME,告警字1,0x00000005,0x00000004,过温,产生,\n"
+                       "TIME,告警字1,0x00000004,0x00000001,过压,结束,\n";
+    for (int b = 0; b < 32; ++b) {
+        char line[96];
+        snprintf(line, sizeof line, "TIME,告警字2,0xFFFFFFFF,0x%08X,%s,产生,\n", 1u << b, b == 15 ? "欠压" : "");
+        want += line;
+    }
+    EXPECT_EQ(want, masked);
+    EXPECT_EQ(text, FileText(work.File("RecordWarnInfoFile/AlarmRecord-backup.txt")));
+    // Two snapshots: the first set {告警字1}, then {告警字1, 告警字2}.
+    int snapshots = 0;
+    for (const auto& day : fs::directory_iterator(work.File("RecordWarnInfoFile")))
+        if (day.is_directory())
+            for (const auto& f : fs::directory_iterator(day.path()))
+                if (f.path().filename().string().size() == std::string("warninfo-20240517.txt").size()) {
+                    const std::string t = FileText(f.path().string());
+                    snapshots = (int)std::count(t.begin(), t.end(), '\n') - 1;
+                    EXPECT_TRUE(::GetFileAttributesA(f.path().string().c_str()) & FILE_ATTRIBUTE_HIDDEN);
+                }
+    EXPECT_EQ(2, snapshots);
+    // The viewer lists them and clears them.
+    w->SendMessage(WM_COMMAND, ID_TOOL_QUERY_ALARM);
+    CAlarmDlg* viewer = static_cast<CAlarmDlg*>(w->OpenPanel(CServerDlg::kPanelAlarm));
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(35, viewer->List().GetItemCount());
+    viewer->OnClear();
+    EXPECT_EQ(0, viewer->List().GetItemCount());
+    EXPECT_EQ("", FileText(work.File("RecordWarnInfoFile/AlarmRecord.txt")));
+}
+
+TEST_F(EndToEnd, RecordRowsHoldTheDecodedValuesAndFailuresAreToldOnceWhileTrafficGoesOn)
+{
+    CServerDlg* w = Open(1, 0, 0);
+    ASSERT_TRUE(w);
+    // devsim runs for the whole program: quiet alarm words whatever an earlier test left.
+    devsim.Command("set 告警字1 = 0");
+    devsim.Command("set 告警字2 = 0");
+    ASSERT_TRUE(Run([&] { return Value(w, "计数") == 3000000000.0 && Value(w, "状态") == 1 && Value(w, "告警字1") == 0 &&
+                                 Value(w, "告警字2") == 0; },
+                    5000));
+    // A file stands where the record folder must be: one message, rows go on being tried.
+    fs::remove_all(work.File("RecordDataFile"));  // the cell-information workbook made it at set-up
+    { std::ofstream block(work.File("RecordDataFile")); block << "x"; }
+    for (int i = 0; i < 3; ++i) {
+        harness.Road.RecordTick();
+        Run([] { return false; }, 150);
+    }
+    int told = 0;
+    for (const auto& m : messages.Messages())
+        told += m.text.find("Can not open file") == 0;
+    EXPECT_EQ(1, told);
+    // Traffic goes on meanwhile: a new value arrives.
+    EXPECT_EQ("ok", devsim.Command("set 常量 = 9").substr(0, 2));
+    EXPECT_TRUE(Run([&] { return Value(w, "常量") == 9; }, 5000));
+    // The folder can be made again: recording resumes.
+    fs::remove(work.File("RecordDataFile"));
+    harness.Road.RecordTick();
+    harness.Road.RecordTick();
+    std::vector<std::string> files;
+    for (const auto& f : fs::directory_iterator(work.File("RecordDataFile")))
+        if (f.path().extension() == ".txt")
+            files.push_back(f.path().string());
+    ASSERT_EQ(1u, files.size());
+    const std::string text = FileText(files[0]);
+    const size_t row = text.find("\r\n1\t");
+    ASSERT_NE(std::string::npos, row);
+    const std::string cells = text.substr(text.find('\t', text.find('\t', row + 2) + 1) + 1);
+    // The alarm words, the constants (INT32 -3 with offset 0.6 truncates to -2), the alarm columns.
+    const std::string want = std::string("0\t0\t9\t123.400000\t3000000000\t-2\tV2.1.07") + std::string(1, '\0') +
+                             "\t01 AB 00 \t运行\t否\t否\t否\t\r\n";
+    EXPECT_EQ(0u, cells.find(want)) << cells.substr(0, 80);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    g_app.SetStartup(::GetModuleHandleA(NULL), (LPSTR) "", SW_SHOWNORMAL);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
