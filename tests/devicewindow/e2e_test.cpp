@@ -20,6 +20,11 @@
 #include "pelloran/devicewindow/recordfolder.h"
 #include "pelloran/engine/commonfunc.h"
 #include "pelloran/pelloranapp.h"
+#include "pelloran/programwindows.h"
+#include "pelloran/resource.h"
+#include "pelloran/shell/pellorandlg.h"
+#include "pelloran/sources/sourcemessage.h"
+#include "tests/shelldialogs/dialogdriver.h"
 #include "pelloran/shell/globalpararecord.h"
 #include "pelloran/xls/xlsbook.h"
 #include "tests/devicewindow/windowtest.h"
@@ -279,6 +284,98 @@ TEST_F(EndToEnd, RecordRowsHoldTheDecodedValuesAndFailuresAreToldOnceWhileTraffi
     const std::string want = std::string("0\t0\t9\t123.400000\t3000000000\t-2\tV2.1.07") + std::string(1, '\0') +
                              "\t01 AB 00 \t运行\t否\t否\t否\t\r\n";
     EXPECT_EQ(0u, cells.find(want)) << cells.substr(0, 80);
+}
+
+}  // namespace
+
+
+namespace {
+
+// The launcher itself with the program's window maker: entering the system opens the real device window
+// on devsim's frames; the user's close frees the launcher's row.
+class LauncherEntry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialogtest::ResetApp(work.Path());
+        dialogtest::App().UserName = "Admin";
+        dialogtest::App().Rights = UserRights::All();
+        fs::create_directories(work.File("run/Systems/E2E"));
+        ::SetCurrentDirectoryA(work.File("run").c_str());
+        dialogtest::App().Paths = ShellPaths::InFolder(work.File("run"));
+        fs::copy_file(fs::path(DW_FIXTURES) / "Systems" / "E2E" / "Main.txt", "Systems/E2E/Main.txt");
+        WriteGbk("Systems/E2E/TabPageControl.txt", "@显示位控制:1,0,1,\n");
+        WriteGbk("ServerConfig.txt", "Systems\\E2E\\Main.txt:E2E\n");
+        WriteToolSettings(0x0105, 2, kDefaultOrder);
+        WriteGbk("password.bin", "");
+        CPelloranDlg::SetWindowMaker(&program);
+    }
+    void TearDown() override { CPelloranDlg::SetWindowMaker(nullptr); }
+
+    WorkFolder work;
+    os::RecordingSink messages;
+    SourceMessage::Recorder sourceMessages;
+    CProgramWindows program;
+};
+
+TEST_F(LauncherEntry, EnteringOpensTheDeviceWindowAndItsCloseFreesTheRow)
+{
+    CPelloranDlg launcher;
+    dialogtest::DialogDriver driver;
+    CServerDlg* window = nullptr;
+    HWND hwnd = NULL;
+    int tabs = 0, buttons = 0;
+    bool decoded = false, freed = false;
+    DWORD start = 0;
+    driver.Add([&] {
+        if (!launcher.m_hWnd || !::IsWindowVisible(launcher.m_hWnd))
+            return false;
+        ::SendDlgItemMessageA(launcher.m_hWnd, IDC_ADAPTER, CB_SETCURSEL, 0, 0);
+        ::SendDlgItemMessageA(launcher.m_hWnd, IDC_BIT_RATE, CB_SETCURSEL, 2, 0);
+        ::SendDlgItemMessageA(launcher.m_hWnd, IDC_CAN_CHANNEL, CB_SETCURSEL, 0, 0);
+        dialogtest::Click(launcher.m_hWnd, IDC_SRC_CAN);
+        dialogtest::SetText(launcher.m_hWnd, IDC_ROW_ADDRESS0, "1");
+        dialogtest::Click(launcher.m_hWnd, IDC_ROW_SHOW0);
+        start = ::GetTickCount();
+        return true;
+    });
+    driver.Add([&] {
+        for (HWND h = ::FindWindowA(NULL, NULL); h && !window; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            char title[64] = {};
+            ::GetWindowTextA(h, title, sizeof title);
+            if (strncmp(title, "Server_1_", 9) == 0)
+                window = dynamic_cast<CServerDlg*>(CWnd::FromHandlePermanent(h));
+        }
+        if (!window)
+            return ::GetTickCount() - start > 5000;
+        hwnd = window->m_hWnd;
+        tabs = window->TabCount();
+        buttons = window->ToolBar().GetButtonCount();
+        double v = 0;
+        theCommonFunc.GetDouble(window->Engine(), "计数", v);
+        decoded = v == 3000000000.0;
+        return decoded || ::GetTickCount() - start > 8000;
+    });
+    driver.Add([&] {
+        ::SendMessageA(hwnd, WM_CLOSE, 0, 0);
+        start = ::GetTickCount();
+        return true;
+    });
+    driver.Add([&] {
+        freed = launcher.Road().Rows.Row(0) == nullptr;
+        if (!freed && ::GetTickCount() - start < 5000)
+            return false;
+        launcher.PostMessage(WM_CLOSE);
+        return true;
+    });
+    launcher.DoModal();
+    EXPECT_TRUE(driver.Done());
+    ASSERT_TRUE(hwnd);
+    EXPECT_EQ(1, tabs);
+    EXPECT_EQ(3, buttons);
+    EXPECT_TRUE(decoded);
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_TRUE(freed);
 }
 
 }  // namespace
