@@ -1,5 +1,6 @@
 #include "pelloran/devicewindow/serverdlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -330,7 +331,9 @@ bool CServerDlg::CreateToolBar()
 
     CRect first;
     m_toolBar.GetItemRect(0, &first);
-    m_toolBar.SetSizes(CSize(first.Width(), first.Height() - 12), CSize(100, 1));
+    // 12 pixels lower than the first button, but never lower than the buttons of a text change (34), so
+    // the platform's font keeps its descenders.
+    m_toolBar.SetSizes(CSize(first.Width(), std::max<int>(first.Height() - 12, 34)), CSize(100, 1));
     m_toolBar.MoveWindow(0, -3, m_windowWidth, 41);
     return true;
 }
