@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -378,11 +380,93 @@ TEST_F(LauncherEntry, EnteringOpensTheDeviceWindowAndItsCloseFreesTheRow)
     EXPECT_TRUE(freed);
 }
 
+// Killed while recording: the text file loses at most the row being written, the workbook holds every row
+// up to its last write, whole (our reader and python3-xlrd open it).
+TEST(KilledWhileRecording, TheFilesStayWhole)
+{
+    WorkFolder work;
+    fs::create_directories(work.File("run/Systems/E2E"));
+    fs::copy_file(fs::path(DW_FIXTURES) / "Systems" / "E2E" / "Main.txt", work.File("run/Systems/E2E/Main.txt"));
+    WriteGbk(work.File("run/password.bin"), "");
+    ::SetCurrentDirectoryA(work.File("run").c_str());
+    WriteToolSettings(0x00FF, 0, kDefaultOrder);
+    char self[MAX_PATH];
+    ::GetModuleFileNameA(NULL, self, sizeof self);
+    for (int mode : {0, 3}) {
+        fs::remove_all(work.File("RecordDataFile"));
+        std::string command = std::string("\"") + self + "\" --record \"" + work.File("run") + "\" " + std::to_string(mode);
+        STARTUPINFOA si = {sizeof si};
+        PROCESS_INFORMATION pi = {};
+        ASSERT_TRUE(::CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi));
+        ::Sleep(mode == 3 ? 4000 : 2500);
+        ::TerminateProcess(pi.hProcess, 9);
+        ::WaitForSingleObject(pi.hProcess, 10000);
+        ::CloseHandle(pi.hThread);
+        ::CloseHandle(pi.hProcess);
+        std::string file;
+        for (const auto& f : fs::directory_iterator(work.File("RecordDataFile")))
+            if (f.path().extension() == (mode == 3 ? ".xls" : ".txt"))
+                file = f.path().string();
+        ASSERT_FALSE(file.empty()) << mode;
+        if (mode == 0) {
+            const std::string text = FileText(file);
+            size_t rows = 0, p = text.find("\r\n") + 2;
+            for (size_t end; (end = text.find("\r\n", p)) != std::string::npos; p = end + 2) {
+                EXPECT_EQ(rows + 1, strtoul(text.c_str() + p, nullptr, 10));
+                ++rows;
+            }
+            EXPECT_GT(rows, 20u);
+            // What follows the last whole row is at most one row being written.
+            EXPECT_EQ(std::string::npos, text.find('\n', p));
+        } else {
+            Xls::XlsBook book;
+            ASSERT_TRUE(book.Load(file.c_str()));
+            Xls::XlsSheet* sheet = book.GetSheetByName("Sheet1");
+            ASSERT_TRUE(sheet);
+            int rows = 0;
+            while (Xls::XlsCell* cell = sheet->PeekCell(rows + 1, 0)) {
+                if (cell->GetKind() == Xls::XlsCell::EMPTY)
+                    break;
+                EXPECT_EQ(rows, (int)cell->GetReal());
+                ++rows;
+            }
+            book.Close();
+            EXPECT_GE(rows, 10);
+            // An independent reader: the test's driver script reads a copy with python3-xlrd afterwards.
+            if (const char* out = getenv("DW_XLRD_DIR")) {
+                const std::string copy = std::string("Z:") + out + "/killed-" + std::to_string(rows) + "-rows.xls";
+                EXPECT_TRUE(::CopyFileA(file.c_str(), copy.c_str(), FALSE)) << copy;
+            }
+        }
+    }
+}
+
 }  // namespace
+
+// "--record FOLDER MODE": a device window of the E2E system in FOLDER writing a row every 10 ms in save
+// mode MODE until the process is killed (the kill test's child).
+static int RecordUntilKilled(const std::string& folder, int mode)
+{
+    os::RecordingSink messages;
+    ::SetCurrentDirectoryA(folder.c_str());
+    g_app.Rights = UserRights::All();
+    CServerDlg* window = new CServerDlg(NULL);
+    window->SetSystemPath(kSystem);
+    window->SetInstanceNumber(30);
+    window->SetAddress(1);
+    window->SetSaveMode((uint8_t)mode);
+    window->Create(IDD_SERVER_DIALOG, CWnd::GetDesktopWindow());
+    for (;;) {
+        window->ProcessFrames(3);
+        Pump(10);
+    }
+}
 
 int main(int argc, char** argv)
 {
     g_app.SetStartup(::GetModuleHandleA(NULL), (LPSTR) "", SW_SHOWNORMAL);
+    if (argc == 4 && strcmp(argv[1], "--record") == 0)
+        return RecordUntilKilled(argv[2], atoi(argv[3]));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
