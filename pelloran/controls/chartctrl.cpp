@@ -58,16 +58,11 @@ int WidestTick(HDC dc, double low, double high, int maxTicks)
     return widest;
 }
 
+}  // namespace
+
 // The pixels of the DIB section selected into a DC drawn to without scaling or shifting (the back buffer
 // and the tests' bitmaps), or false.
-struct DibBits {
-    uint8_t* top;   // the top row
-    int stride;     // bytes from a row to the one below
-    int bytes;      // per pixel: 3 or 4
-    int width, height;
-};
-
-bool DibOf(HDC dc, DibBits* out)
+bool CChartCtrl::DibOf(HDC dc, PixelTarget* out)
 {
     POINT viewport, window;
     if (::GetMapMode(dc) != MM_TEXT || !::GetViewportOrgEx(dc, &viewport) || !::GetWindowOrgEx(dc, &window) ||
@@ -76,21 +71,34 @@ bool DibOf(HDC dc, DibBits* out)
     HBITMAP bitmap = (HBITMAP)::GetCurrentObject(dc, OBJ_BITMAP);
     DIBSECTION dib;
     if (!bitmap || ::GetObjectA(bitmap, sizeof dib, &dib) != sizeof dib || !dib.dsBm.bmBits ||
-        (dib.dsBm.bmBitsPixel != 24 && dib.dsBm.bmBitsPixel != 32))
+        (dib.dsBm.bmBitsPixel != 24 && dib.dsBm.bmBitsPixel != 32) || dib.dsBm.bmWidth < 1 || dib.dsBm.bmHeight < 1)
         return false;
     out->width = dib.dsBm.bmWidth;
     out->height = dib.dsBm.bmHeight;
     out->bytes = dib.dsBm.bmBitsPixel / 8;
-    out->stride = dib.dsBm.bmWidthBytes;
-    out->top = (uint8_t*)dib.dsBm.bmBits;
-    if (dib.dsBmih.biHeight > 0) {  // bottom-up: the top row is the last in memory
-        out->top += (size_t)(out->height - 1) * out->stride;
-        out->stride = -out->stride;
-    }
+    uint8_t* first = (uint8_t*)dib.dsBm.bmBits;
+    uint8_t* last = first + (size_t)(out->height - 1) * dib.dsBm.bmWidthBytes;
+    // Which end of the memory holds the top row is asked of the bitmap itself: a pixel set inside the clip
+    // shows where it lands (the DIBSECTION's height sign is not reported alike by every system).
+    RECT box;
+    if (::GetClipBox(dc, &box) == NULLREGION || box.left < 0 || box.top < 0 || box.left >= out->width ||
+        box.top >= out->height)
+        return false;
+    int y = box.top;
+    if (2 * y == out->height - 1 && box.bottom > y + 1)
+        ++y;  // the middle row lies at the same place either way
+    const int x = box.left;
+    const COLORREF saved = ::GetPixel(dc, x, y);
+    ::SetPixelV(dc, x, y, RGB(1, 2, 3));
+    ::GdiFlush();
+    const uint8_t* atTop = first + (size_t)y * dib.dsBm.bmWidthBytes + (size_t)x * out->bytes;
+    const bool topDown = atTop[0] == 3 && atTop[1] == 2 && atTop[2] == 1;
+    ::SetPixelV(dc, x, y, saved);
+    ::GdiFlush();
+    out->top = topDown ? first : last;
+    out->stride = topDown ? (int)dib.dsBm.bmWidthBytes : -(int)dib.dsBm.bmWidthBytes;
     return true;
 }
-
-}  // namespace
 
 int CChartCtrl::Layout::Row(double value, bool rightAxis) const
 {
@@ -500,8 +508,8 @@ void CChartCtrl::DrawLine(CDC* dc, const Layout& layout, const CChartSeries& ser
 
     // In a DIB section the segments are written straight into its pixels; elsewhere the system draws them.
     // Each segment is drawn in the colour of the point it leads to.
-    DibBits dib;
-    if (DibOf(hdc, &dib)) {
+    if (m_pixels) {
+        const PixelTarget& dib = *m_pixels;
         ::GdiFlush();
         CRect clip = layout.plot;
         clip.IntersectRect(&clip, CRect(0, 0, dib.width, dib.height));
@@ -663,8 +671,11 @@ void CChartCtrl::Draw(CDC* dc, const CRect& area)
     }
     ::SelectObject(hdc, m_font);
     DrawAxes(dc, layout);
+    PixelTarget target;
+    m_pixels = DibOf(hdc, &target) ? &target : nullptr;
     for (const auto& series : m_series)
         DrawSeries(dc, layout, *series);
+    m_pixels = nullptr;
     DrawLegend(dc, layout);
     ::RestoreDC(hdc, saved);
 }

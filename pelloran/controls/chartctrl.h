@@ -83,6 +83,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    struct PixelTarget {
+        uint8_t* top;  // the top row
+        int stride;    // bytes from a row to the one below
+        int bytes;     // per pixel: 3 or 4
+        int width, height;
+    };
+    static bool DibOf(HDC dc, PixelTarget* out);
+
     void OnChartChanged() override;
     void EnsureFonts();
     void DrawBackground(CDC* dc, const CRect& area);
@@ -120,4 +128,5 @@ private:
     CChartColumnReducer m_reducer;
     std::vector<double> m_reducedX, m_reducedY;
     std::vector<POINT> m_points;
+    const PixelTarget* m_pixels = nullptr;  // while Draw draws into a DIB section
 };
