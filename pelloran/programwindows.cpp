@@ -1,5 +1,36 @@
 #include "pelloran/programwindows.h"
 
+#include "pelloran/resource.h"
+#include "pelloran/tools/updatedlg.h"
+
+namespace {
+
+// The upgrade window and how the launcher reaches it (each call made by the launcher under its tool lock).
+ToolWindow UpgradeWindow(int address)
+{
+    CUpdateDlg* window = new CUpdateDlg;
+    if (address != ILauncherWindows::kNoAddress)
+        window->SetDeviceAddress((uint8_t)address);
+    if (!window->Create(IDD_UPDATE, CWnd::FromHandle(::GetDesktopWindow()))) {
+        delete window;
+        return ToolWindow();
+    }
+    ToolWindow made;
+    made.Window = window;
+    made.Context = window;
+    made.Take = [](const CanFrame& frame, void* w) { static_cast<CUpdateDlg*>(w)->OnUpgradeAnswer(frame); };
+    made.TakeCounted = [](const CanFrame& frame, void* w) { static_cast<CUpdateDlg*>(w)->OnUpgradeAnswerCounted(frame); };
+    made.FeedMode = [](void* w) { return static_cast<CUpdateDlg*>(w)->MultiDevice(); };
+    made.TakeFinished = [](void* w) { return static_cast<CUpdateDlg*>(w)->TakeFlushRequest(); };
+    made.Producer.Pass = [](void* w) { static_cast<CUpdateDlg*>(w)->UpdateTick(); };
+    made.Producer.PeriodUs = 500;
+    made.Producer.Streaming = [](void* w) { return static_cast<CUpdateDlg*>(w)->Streaming(); };
+    made.Producer.Context = window;
+    return made;
+}
+
+}  // namespace
+
 // The device window (CServerDlg).
 CVSystem* CProgramWindows::CreateDeviceWindow(const DeviceWindowSetup& setup)
 {
@@ -10,8 +41,8 @@ CVSystem* CProgramWindows::CreateDeviceWindow(const DeviceWindowSetup& setup)
 // Tool 0, the firmware upgrade (CUpdateDlg); tool 1, the flash-history reader (CRTDSDlg).
 ToolWindow CProgramWindows::CreateToolWindow(int tool, int address)
 {
-    (void)tool;
-    (void)address;
+    if (tool == 0)
+        return UpgradeWindow(address);
     return ToolWindow();
 }
 

@@ -287,7 +287,7 @@ void CCanAdapterSource::BuildFrameObject(uint32_t id, const uint8_t data[8], Vci
     memcpy(o.data, data, 8);
 }
 
-void CCanAdapterSource::SendPendingFrames()
+bool CCanAdapterSource::SendPendingFrames()
 {
     VciCanObject objects[kSendBatch];
     DWORD count = 0;
@@ -296,14 +296,13 @@ void CCanAdapterSource::SendPendingFrames()
         BuildFrameObject(GetSendFrameId(record), record.data, objects[count]);
         count++;
     }
-    if (count == 0) {
-        Sleep(1);
-        return;
-    }
+    if (count == 0)
+        return false;
     if (VCI_Transmit(m_config.DeviceType, m_config.DeviceIndex, m_config.Channel, objects, count) == 0)
         DebugTrace("send failed!");
     else
         m_sent.fetch_add(count, std::memory_order_relaxed);
+    return true;
 }
 
 bool CCanAdapterSource::SendFrame(const CanFrame& record)

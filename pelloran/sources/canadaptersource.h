@@ -47,9 +47,10 @@ public:
     bool IsRunning() const { return m_running; }
     const AdapterConfig& Config() const { return m_config; }
 
-    // The send thread's CAN pass: up to 128 records of GlobalSendRing in one VCI_Transmit; sleeps 1 ms
-    // when the ring is empty. A failed transmit loses the frames (debug trace "send failed!").
-    void SendPendingFrames() override;
+    // The send thread's CAN pass: up to 128 records of GlobalSendRing in one VCI_Transmit; false when the
+    // ring was empty (the send thread then idles). A failed transmit loses the frames (debug trace
+    // "send failed!").
+    bool SendPendingFrames() override;
     // One frame sent at once on the channel (the launcher's SerialSendFrame with the CAN source running):
     // a record whose identifier is big-endian, as a TaggedCanFrame carries it, built into a frame object
     // as SendPendingFrames builds them. False when the adapter is not running or the transmit failed.

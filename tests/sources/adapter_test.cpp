@@ -97,17 +97,22 @@ namespace {
 class CountingTransmitter : public IFrameTransmitter {
 public:
     std::atomic<int> Passes{0};
-    void SendPendingFrames() override
+    bool SendPendingFrames() override
     {
         Passes++;
-        os::SleepMs(1);
+        return false;
     }
 };
 class CountingTools : public ISendThreadTools {
 public:
-    std::atomic<int> Starts{0}, Passes{0};
+    std::atomic<int> Starts{0}, Passes{0}, Idles{0};
     void OnSendThreadStart() override { Starts++; }
     void OnSendPass() override { Passes++; }
+    void Idle() override
+    {
+        Idles++;
+        os::SleepMs(1);
+    }
 };
 }  // namespace
 
@@ -128,6 +133,7 @@ TEST(SendThread, RunsPassesUntilItsStopByteIsAcknowledged)
     EXPECT_EQ(passes, transmitter.Passes.load()) << "no pass after the stop";
     EXPECT_EQ(1, tools.Starts.load());
     EXPECT_GE(tools.Passes.load(), passes);
+    EXPECT_GE(tools.Idles.load(), passes) << "nothing was sent: every pass idles through the tools";
     // Started again after a stop.
     ASSERT_TRUE(thread.Start(&transmitter));
     thread.Stop();

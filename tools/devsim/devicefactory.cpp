@@ -1,6 +1,7 @@
 #include "tools/devsim/devicefactory.h"
 
 #include "tools/devsim/bmsdevice.h"
+#include "tools/devsim/bootloaderdevice.h"
 #include "tools/devsim/counterdevice.h"
 #include "tools/devsim/historydevice.h"
 
@@ -11,8 +12,10 @@ std::unique_ptr<CDevice> CreateDevice(const std::string& kind, const std::string
         return std::unique_ptr<CDevice>(new CBmsDevice(name, options.configOverride, options.addressOverride));
     if (kind == "counter")
         return std::unique_ptr<CDevice>(new CCounterDevice(name));
+    if (kind == "bootloader")
+        return std::unique_ptr<CDevice>(new CBootloaderDevice(name));
     if (kind == "history")
         return std::unique_ptr<CDevice>(new CHistoryDevice(name));
-    *error = "unknown device kind \"" + kind + "\" (bms, counter, history)";
+    *error = "unknown device kind \"" + kind + "\" (bms, counter, bootloader, history)";
     return nullptr;
 }
