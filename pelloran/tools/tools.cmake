@@ -24,4 +24,5 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/upgradelog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/upgradetexts.cpp)
 list(APPEND GUI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/updatedlg.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/updatedlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rtdsdlg.cpp)

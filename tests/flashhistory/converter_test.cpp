@@ -8,6 +8,7 @@
 
 #include "pelloran/tools/recordfileconverter.h"
 #include "pelloran/xls/xlsbook.h"
+#include "tests/flashhistory/fixedtimezone.h"
 #include "tests/shell/shelltest.h"
 
 namespace {
@@ -35,16 +36,6 @@ TEST(RecordConfig, NumberAndNameFieldsFollowTheirCommas)
 
 class ConverterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setenv("TZ", "CST-8", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        unsetenv("TZ");
-        tzset();
-    }
     std::string Config(const std::string& text)
     {
         shelltest::WriteText(m_folder.File("cfg.txt"), text);
@@ -61,6 +52,7 @@ protected:
         snprintf(args[4], 100, "%s", order);
         return ConvertRecordFileToXls(5, args);
     }
+    historytest::FixedTimeZone m_zone;
     shelltest::TempFolder m_folder;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pelloran/tools/rtdsdecoder.h"
+#include "tests/flashhistory/fixedtimezone.h"
 #include "tests/shell/shelltest.h"
 
 namespace {
@@ -51,16 +52,6 @@ TEST(RtdsDecoderFormat, ValuesAreWrittenByTypeAndFactor)
 
 class RtdsDecoderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setenv("TZ", "CST-8", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        unsetenv("TZ");
-        tzset();
-    }
     void Load(const std::string& text)
     {
         shelltest::WriteText(m_folder.File("cfg.txt"), text);
@@ -76,6 +67,7 @@ protected:
         std::vector<uint8_t> bytes = shelltest::ReadBytes(m_folder.File("out.txt"));
         return std::string(bytes.begin(), bytes.end());
     }
+    historytest::FixedTimeZone m_zone;
     shelltest::TempFolder m_folder;
     CRtdsParseConfig m_config;
     std::vector<uint32_t> m_times;

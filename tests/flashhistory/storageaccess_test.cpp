@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/flashhistory/historyrig.h"
+#include "tests/flashhistory/fixedtimezone.h"
 #include "tests/shell/shelltest.h"
 
 namespace historytest {
@@ -42,8 +43,6 @@ class StorageAccessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TZ", "CST-8", 1);
-        tzset();
         shelltest::WriteText(m_folder.File("cfg.txt"), kConfig);
         std::vector<uint8_t> items, index;
         for (uint32_t e = 0; e < kEntries; ++e) {
@@ -67,11 +66,6 @@ protected:
         Rig().DeviceLine("app 1 items " + m_folder.File("items.bin") + " item-length 8");
         Rig().DeviceLine("apps 2");
     }
-    void TearDown() override
-    {
-        unsetenv("TZ");
-        tzset();
-    }
     void LoadAndGetInfo(uint8_t app = 0)
     {
         ASSERT_TRUE(Rig().Config.Load(m_folder.File("cfg.txt").c_str()));
@@ -90,6 +84,7 @@ protected:
     HistoryRig& Rig() { return m_rig; }
 
     static constexpr uint32_t kEntries = 700;
+    historytest::FixedTimeZone m_zone;
     shelltest::TempFolder m_folder;
     HistoryRig m_rig;
     std::vector<uint8_t> m_items;
