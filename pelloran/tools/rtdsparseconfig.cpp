@@ -94,7 +94,10 @@ double DoubleOf(const char* text)
 
 }  // namespace
 
-uint8_t CRtdsParseConfig::CountConfigApps(const char* path)
+namespace {
+
+// Active lines of one kind; 0 when the file does not open.
+uint32_t CountLines(const char* path, LineKind wanted)
 {
     ConfigLines lines(path);
     if (!lines.IsOpen())
@@ -102,22 +105,21 @@ uint8_t CRtdsParseConfig::CountConfigApps(const char* path)
     uint32_t count = 0;
     LineKind kind;
     while (lines.Next(kind))
-        if (kind == LINE_APP)
+        if (kind == wanted)
             ++count;
-    return uint8_t(count);
+    return count;
+}
+
+}  // namespace
+
+uint8_t CRtdsParseConfig::CountConfigApps(const char* path)
+{
+    return uint8_t(CountLines(path, LINE_APP));
 }
 
 uint32_t CRtdsParseConfig::CountConfigData(const char* path)
 {
-    ConfigLines lines(path);
-    if (!lines.IsOpen())
-        return 0;
-    uint32_t count = 0;
-    LineKind kind;
-    while (lines.Next(kind))
-        if (kind == LINE_FIELD)
-            ++count;
-    return count;
+    return CountLines(path, LINE_FIELD);
 }
 
 bool CRtdsParseConfig::Fail(Problem problem, int line)
