@@ -230,13 +230,15 @@ bool CRecordFileConverter::ReadValue(const RecordField& field, const uint8_t* re
 void CRecordFileConverter::WriteRow(Xls::XlsSheet& sheet, int row, const uint8_t* record)
 {
     sheet.CellAt(row, 0)->Set(row);
-    char when[64];
-    if (m_timeFlag) {
+    char when[64] = "";
+    // A record shorter than its time leaves the time cell empty (nothing is read past the record).
+    const bool timeFits = m_recordSize >= (m_timeFlag ? 4u : 3u);
+    if (timeFits && m_timeFlag) {
         time_t t = time_t(ReadBytes(record, 4, m_bigEndian));
         struct tm* local = localtime(&t);
         if (!local || !strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", local))
             when[0] = 0;
-    } else {
+    } else if (timeFits) {
         snprintf(when, sizeof when, "%02d:%02d:%02d", record[0], record[1], record[2]);
     }
     sheet.CellAt(row, 1)->Set(when);

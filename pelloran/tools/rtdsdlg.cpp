@@ -167,6 +167,9 @@ BOOL CRTDSDlg::OnInitDialog()
         app.ToolWindowState[CPelloranApp::kToolFlashHistory] = CPelloranApp::kToolAlive;
     }
     m_background = ShellLook::LoadPicture(".\\res\\page-bk\\BK.jpg");
+    m_titleFont.CreateFont(-22, 0, 0, 0, FW_BOLD, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+    for (CMyGroupBox& group : m_groups)
+        group.ShowWindow(SW_HIDE);
 
     for (const char* text : {"30", "2", "4", "10", "20", "50"})
         SendDlgItemMessage(IDC_RTDS_ACKFRAM, CB_ADDSTRING, 0, (LPARAM)text);
@@ -251,6 +254,47 @@ void CRTDSDlg::OnClose()
 void CRTDSDlg::OnDrawClient(CDC* dc, int cx, int cy)
 {
     ShellLook::DrawBackground(m_background, dc, cx, cy);
+    // The title in the picture's band.
+    CString title;
+    GetWindowText(title);
+    HGDIOBJ oldFont = ::SelectObject(dc->m_hDC, m_titleFont.m_hObject ? m_titleFont.m_hObject : ::GetStockObject(DEFAULT_GUI_FONT));
+    const int oldMode = ::SetBkMode(dc->m_hDC, TRANSPARENT);
+    const COLORREF oldColour = ::SetTextColor(dc->m_hDC, RGB(255, 255, 255));
+    ::TextOutA(dc->m_hDC, 20, 30, title, title.GetLength());
+    // The group boxes in their own look, drawn into the background: their windows stay hidden, since a
+    // child window over the others would paint its whole rectangle over them.
+    ::SelectObject(dc->m_hDC, GetFont() ? GetFont()->m_hObject : ::GetStockObject(DEFAULT_GUI_FONT));
+    HPEN pen = ::CreatePen(PS_SOLID, 1, CMyGroupBox::kFrameColour);
+    HGDIOBJ oldPen = ::SelectObject(dc->m_hDC, pen);
+    HGDIOBJ oldBrush = ::SelectObject(dc->m_hDC, ::GetStockObject(NULL_BRUSH));
+    for (CMyGroupBox& group : m_groups) {
+        if (!group.m_hWnd)
+            continue;
+        CRect box;
+        group.GetWindowRect(&box);
+        ScreenToClient(&box);
+        CString caption;
+        group.GetWindowText(caption);
+        SIZE size = {};
+        ::GetTextExtentPoint32A(dc->m_hDC, caption, caption.GetLength(), &size);
+        CRect text = CMyGroupBox::CaptionRect(CRect(0, 0, box.Width(), box.Height()), CSize(size.cx, size.cy));
+        text.OffsetRect(box.left, box.top);
+        CRect frame = CMyGroupBox::FrameRect(CRect(0, 0, box.Width(), box.Height()));
+        frame.OffsetRect(box.left, box.top);
+        // The frame line stops at the caption.
+        const int saved = ::SaveDC(dc->m_hDC);
+        ::ExcludeClipRect(dc->m_hDC, text.left - 2, text.top, text.right + 2, text.bottom);
+        ::RoundRect(dc->m_hDC, frame.left, frame.top, frame.right, frame.bottom, 12, 12);
+        ::RestoreDC(dc->m_hDC, saved);
+        ::SetTextColor(dc->m_hDC, group.GetTitleColor());
+        ::TextOutA(dc->m_hDC, text.left, text.top, caption, caption.GetLength());
+    }
+    ::SelectObject(dc->m_hDC, oldBrush);
+    ::SelectObject(dc->m_hDC, oldPen);
+    ::DeleteObject(pen);
+    ::SetTextColor(dc->m_hDC, oldColour);
+    ::SetBkMode(dc->m_hDC, oldMode);
+    ::SelectObject(dc->m_hDC, oldFont);
 }
 
 HBRUSH CRTDSDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)

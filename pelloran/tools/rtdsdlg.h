@@ -131,6 +131,7 @@ private:
     CComboBox m_fieldList;
     MyButton m_buttons[6];
     CProgressCtrl m_progress;
+    CFont m_titleFont;
 
     std::vector<uint32_t> m_DataItemTime;
     bool m_decoded = false;

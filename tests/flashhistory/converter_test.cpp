@@ -167,6 +167,18 @@ TEST_F(ConverterTest, ARecordSizeOfZeroWritesNoRows)
     EXPECT_EQ(book.GetSheet(0)->CellAt(0, 0)->GetKind(), Xls::XlsCell::EMPTY);
 }
 
+TEST_F(ConverterTest, RecordsShorterThanTheirTimeLeaveTheTimeCellEmpty)
+{
+    for (const char* order : {"B", "L"}) {
+        ASSERT_EQ(Convert(Config("@start\n~3,\n@0,0,1,1,n,\n@end\n"), {1, 2, 3, 4, 5, 6}, order), 0);
+        Xls::XlsBook book;
+        ASSERT_TRUE(book.Load(m_folder.File("out.xls").c_str()));
+        EXPECT_EQ(book.GetSheet(0)->CellAt(2, 0)->GetInt(), 2);
+        EXPECT_EQ(book.GetSheet(0)->CellAt(2, 1)->GetKind(), Xls::XlsCell::EMPTY);
+        EXPECT_EQ(book.GetSheet(0)->CellAt(2, 2)->GetInt(), 4);
+    }
+}
+
 TEST_F(ConverterTest, ColumnsPastTheLastOfASheetStayEmpty)
 {
     std::string config = "@start\n~8,\n";

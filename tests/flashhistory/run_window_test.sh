@@ -12,4 +12,5 @@ trap 'rm -rf "$work"' EXIT
 cp "$here/fixtures/golden_2_5.txt" "$work/"
 FLASHHISTORY_FIXTURES="$work" "$here/../vbus/run_vbus_test.sh" "$devsim" "$winerun" "$program" "$work/history.scn" "$@" \
   || exit 1
+[ -n "${FLASHHISTORY_SHOTS:-}" ] && exit 0   # pictures only: no stream reads to check
 /usr/bin/python3 "$here/check_workbooks.py" "$work"

@@ -16,6 +16,7 @@
 
 #include "pelloran/programwindows.h"
 #include "pelloran/resource.h"
+#include "pelloran/shell/globalpararecord.h"
 #include "pelloran/tools/rtdsdlg.h"
 #include "tests/launcher/launcherfixture.h"
 #include "tests/shell/shelltest.h"
@@ -61,6 +62,44 @@ std::string LongText(HWND dlg, int id)
     std::string text(::GetWindowTextLengthA(control) + 1, '\0');
     text.resize(::GetWindowTextA(control, &text[0], (int)text.size()));
     return text;
+}
+
+// The window as the screen shows it, into a 24-bit BMP (the screenshot script turns it into a PNG).
+bool CaptureWindow(HWND window, const std::string& path)
+{
+    RECT r;
+    ::GetWindowRect(window, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    HDC screen = ::GetDC(NULL);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    ::SelectObject(memory, old);
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof info;
+    info.biWidth = w;
+    info.biHeight = h;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    const int stride = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> pixels(size_t(stride) * h);
+    ::GetDIBits(memory, bitmap, 0, h, pixels.data(), (BITMAPINFO*)&info, DIB_RGB_COLORS);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(NULL, screen);
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + (DWORD)pixels.size();
+    FILE* out = fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    fwrite(&file, sizeof file, 1, out);
+    fwrite(&info, sizeof info, 1, out);
+    fwrite(pixels.data(), 1, pixels.size(), out);
+    fclose(out);
+    return true;
 }
 
 std::string ProgramFolder()
@@ -125,7 +164,7 @@ protected:
         });
         EXPECT_EQ(launcher.DoModal(), IDCANCEL);
         EXPECT_TRUE(driver.Done());
-        EXPECT_EQ(m_title, "实时存储数据读取");
+        EXPECT_EQ(m_title, GlobalPara().English() ? "RTDS" : "实时存储数据读取");
     }
 
     static std::string GetWindowTitle(HWND window)
@@ -414,6 +453,57 @@ TEST_F(ReaderWindow, TheStreamRoadWritesTheDevicesRecordsAndTheirWorkbooks)
     ASSERT_LT(timedOut.size(), all.size());
     EXPECT_TRUE(std::equal(timedOut.begin(), timedOut.end(), all.begin()));
     EXPECT_FALSE(shelltest::Exists(Fixtures("stream_timeout.xls")));
+}
+
+// Pictures of the reader for people to look at, in Chinese and in English: the configuration with the
+// storage information and a preview, then the log of a stream read. Runs only when FLASHHISTORY_SHOTS names
+// a folder (tests/flashhistory/screenshots.sh).
+TEST_F(ReaderWindow, Screenshots)
+{
+    const char* shots = getenv("FLASHHISTORY_SHOTS");
+    if (!shots)
+        GTEST_SKIP() << "FLASHHISTORY_SHOTS is not set";
+    std::string folder = shots;
+    if (folder[0] == '/')
+        folder = "Z:" + folder;
+    for (const char* language : {"zh", "en"}) {
+        const bool english = std::string(language) == "en";
+        GlobalPara().EnglishDisplay = english ? 1 : 0;
+        DWORD paused = 0;
+        auto settle = [&paused](CRTDSDlg& r) {  // let the window paint
+            if (!paused)
+                paused = ::GetTickCount();
+            ::RedrawWindow(r.m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            if (::GetTickCount() - paused < 1200)
+                return false;
+            paused = 0;
+            return true;
+        };
+        Run({
+            LoadConfig(m_answers, Fixtures("cfg_big.txt")),
+            Do([&](CRTDSDlg& r) { Click(r.m_hWnd, IDC_RTDS_STORAGE_INFO); }),
+            WaitFor([](CRTDSDlg& r) { return GetText(r.m_hWnd, IDC_RTDS_APP_TOTAL) == "2"; }, 5000, "information"),
+            Do([&](CRTDSDlg& r) {
+                SetText(r.m_hWnd, IDC_RTDS_PREVIEW_FIRST, "0");
+                SetText(r.m_hWnd, IDC_RTDS_PREVIEW_LAST, "299");
+                Click(r.m_hWnd, IDC_RTDS_PREVIEW);
+            }),
+            WaitFor([](CRTDSDlg& r) { return !r.Storage().PreviewActive(); }, 10000, "the preview"),
+            settle,
+            Do([&](CRTDSDlg& r) { EXPECT_TRUE(CaptureWindow(r.m_hWnd, folder + "\\reader-" + language + "-storage.bmp")); }),
+            Do([&](CRTDSDlg& r) {
+                m_answers = {Fixtures("record_cfg16.txt"), Fixtures("shots.xls")};
+                CRTDSDlg::SetDialogAnswersForTests(&m_answers);
+                ::SendDlgItemMessageA(r.m_hWnd, IDC_RTDS_APPID, CB_SELECTSTRING, -1, (LPARAM) "3");
+                Click(r.m_hWnd, IDC_RTDS_STREAM_CONFIG);
+                Click(r.m_hWnd, IDC_RTDS_START_STREAM);
+            }),
+            WaitFor([](CRTDSDlg& r) { return !r.Stream().Running(); }, 20000, "the stream read"),
+            settle,
+            Do([&](CRTDSDlg& r) { EXPECT_TRUE(CaptureWindow(r.m_hWnd, folder + "\\reader-" + language + "-stream.bmp")); }),
+        });
+    }
+    GlobalPara().EnglishDisplay = 0;
 }
 
 }  // namespace
