@@ -234,10 +234,16 @@ void CRecordFileConverter::WriteRow(Xls::XlsSheet& sheet, int row, const uint8_t
     // A record shorter than its time leaves the time cell empty (nothing is read past the record).
     const bool timeFits = m_recordSize >= (m_timeFlag ? 4u : 3u);
     if (timeFits && m_timeFlag) {
-        time_t t = time_t(ReadBytes(record, 4, m_bigEndian));
-        struct tm* local = localtime(&t);
-        if (!local || !strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", local))
-            when[0] = 0;
+        // Records come a second or so apart: the local date and minute are worked out once per minute.
+        const uint32_t t = ReadBytes(record, 4, m_bigEndian);
+        if (t / 60 != m_minute || !m_minuteValid) {
+            time_t start = time_t(t / 60 * 60);
+            struct tm* local = localtime(&start);
+            m_minuteValid = local && strftime(m_minuteText, sizeof m_minuteText, "%Y-%m-%d %H:%M:", local);
+            m_minute = t / 60;
+        }
+        if (m_minuteValid)
+            snprintf(when, sizeof when, "%s%02u", m_minuteText, unsigned(t % 60));
     } else if (timeFits) {
         snprintf(when, sizeof when, "%02d:%02d:%02d", record[0], record[1], record[2]);
     }

@@ -63,6 +63,9 @@ private:
     uint32_t m_recordSize = kDefaultRecordSize;
     bool m_timeFlag = false;
     bool m_bigEndian = false;
+    uint32_t m_minute = 0;      // the time's minute whose local text m_minuteText holds
+    bool m_minuteValid = false;
+    char m_minuteText[40] = {};
 };
 
 // Byte swaps of the converter, in place; a null pointer is ignored.

@@ -339,17 +339,28 @@ CanFrame* CRTDSDlg::ForwardRequestFrame(CanFrame* frame)
 void CRTDSDlg::OnTimer(UINT_PTR id)
 {
     switch (id) {
-    case kStreamTimer:
-        // One tick at a time: the timer runs again only when this one is done (the conversion may be long).
-        KillTimer(kStreamTimer);
-        if (m_stream.Tick()) {
-            SetTimer(kStreamTimer, 100, NULL);
-        } else {
+    case kStreamTimer: {
+        // The timer keeps its 100 ms period (a timer set again after each tick would add the tick's own time
+        // and Wine's lateness to every window of the read); the flag keeps ticks from overlapping when a
+        // tick waits in a message box or a long conversion.
+        if (m_inStreamTick)
+            break;
+        m_inStreamTick = true;
+        const bool goesOn = m_stream.Tick();
+        // The log is shown twice a second while the read runs, and at once when it ends.
+        if (!goesOn || ++m_ticksSinceLog >= 5) {
+            m_ticksSinceLog = 0;
+            ShowLog();
+        }
+        if (!goesOn) {
+            KillTimer(kStreamTimer);
             m_readingFlag = 0;
             GetDlgItem(IDC_RTDS_ACKFRAM)->EnableWindow(TRUE);
             GetDlgItem(IDC_RTDS_APPID)->EnableWindow(TRUE);
         }
+        m_inStreamTick = false;
         break;
+    }
     case kItemTimer:
         m_storage.ItemTimerTick();
         break;
@@ -364,29 +375,38 @@ void CRTDSDlg::OnTimer(UINT_PTR id)
 
 // ---- Hosts of the roads -------------------------------------------------------------------------------------
 
+// The log is kept here and shown once per tick: a tick writes up to an item's worth of lines per item
+// received, and an edit control updated line by line would set the pace of the whole read.
 void CRTDSDlg::AppendLog(const char* text)
 {
-    CWnd* log = GetDlgItem(IDC_RTDS_LOG);
-    if (!log)
-        return;
-    const int end = log->GetWindowTextLength();
-    log->SendMessage(EM_SETSEL, end, end);
-    log->SendMessage(EM_REPLACESEL, FALSE, (LPARAM)text);
+    m_log += text;
+    m_logShown = false;
 }
 
 size_t CRTDSDlg::LogLength()
 {
-    CWnd* log = GetDlgItem(IDC_RTDS_LOG);
-    return log ? (size_t)log->GetWindowTextLength() : 0;
+    return m_log.size();
 }
 
 void CRTDSDlg::ClearLog()
 {
-    SetDlgItemText(IDC_RTDS_LOG, "");
+    m_log.clear();
+    m_logShown = false;
+}
+
+void CRTDSDlg::ShowLog()
+{
+    if (m_logShown)
+        return;
+    m_logShown = true;
+    SetDlgItemText(IDC_RTDS_LOG, m_log.c_str());
+    SendDlgItemMessage(IDC_RTDS_LOG, EM_SETSEL, (WPARAM)m_log.size(), (LPARAM)m_log.size());
+    SendDlgItemMessage(IDC_RTDS_LOG, EM_SCROLLCARET, 0, 0);
 }
 
 void CRTDSDlg::ShowMessage(const char* text)
 {
+    ShowLog();
     CString caption;
     GetWindowText(caption);
     os::ShowMessage(text, caption);

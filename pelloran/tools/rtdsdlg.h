@@ -109,6 +109,7 @@ private:
     void SetProgress(int percent) override;
     void Pause(unsigned milliseconds) override;
 
+    void ShowLog();
     bool English() const;
     void Refuse(const RtdsRefusal& refusal);
     uint8_t AppSelection();
@@ -138,5 +139,9 @@ private:
     bool m_fieldsDecoded = false;  // the field table's values come from a decoding (not a new configuration)
     uint8_t m_fieldApp = 0;        // the app whose fields the field list shows
     std::string m_lastTextFile;
+    std::string m_log;  // the stream read's log (edit 3510 shows it after each tick)
+    bool m_logShown = true;
+    bool m_inStreamTick = false;
+    int m_ticksSinceLog = 0;
     CWnd* m_chart = nullptr;
 };
