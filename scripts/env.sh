@@ -125,7 +125,8 @@ start_wine() {
 stop_all() {
   if [ -n "$PREFIX_HOLDER" ]; then
     release_prefix
-    flock -x -n -o "$PREFIX_LOCK" sh -c 'wineserver -k; wineserver -w' </dev/null >/dev/null 2>&1 || true
+    # A program that just ended lets go of its hold within a second (scripts/wine-run): wait that long.
+    flock -x -w 3 -o "$PREFIX_LOCK" sh -c 'wineserver -k; wineserver -w' </dev/null >/dev/null 2>&1 || true
   fi
   if [ -n "$XVFB_PID" ]; then
     kill "$XVFB_PID" 2>/dev/null || true
