@@ -10,6 +10,8 @@
 #include "pelloran/common/textnumber.h"
 #include "pelloran/engine/canbuffer.h"
 #include "pelloran/engine/programoutlets.h"
+#include "pelloran/pages/chartresource.h"
+#include "pelloran/pages/datachartdlg.h"
 #include "pelloran/pelloranapp.h"
 #include "pelloran/resource.h"
 #include "pelloran/shell/globalpararecord.h"
@@ -548,10 +550,7 @@ void CRTDSDlg::OnBrowseParseConfig()
 void CRTDSDlg::LoadParseConfigFile(const char* path)
 {
     const bool english = English();
-    // The chart shows the tables of the configuration loaded before: it goes with them.
-    if (m_chart && ::IsWindow(m_chart->m_hWnd))
-        m_chart->DestroyWindow();
-    m_chart = nullptr;
+    CloseChart();
     if (!m_config.Load(path)) {
         if (m_config.LastProblem() == CRtdsParseConfig::PROBLEM_CANNOT_OPEN)
             ShowMessage(RtdsText(RTDS_TEXT_OPEN_CONFIG_FAILED, english));
@@ -669,9 +668,7 @@ void CRTDSDlg::DecodeItems()
 {
     if (!m_storage.HasItems())
         return;
-    if (m_chart && ::IsWindow(m_chart->m_hWnd))
-        m_chart->DestroyWindow();  // its value arrays are about to be replaced
-    m_chart = nullptr;
+    CloseChart();  // its value arrays are about to be replaced
     const uint32_t count = m_storage.ItemLast() - m_storage.ItemFirst() + 1;
     const uint8_t app = m_storage.SelectedApp();
     if (!CRtdsDecoder::Decode(m_config, app, m_storage.Item(0), count, m_storage.ItemLength(), m_DataItemTime))
@@ -704,4 +701,40 @@ void CRTDSDlg::OnShowDataChart()
         ShowMessage(RtdsText(RTDS_TEXT_DATA_UNREAD, english));
         return;
     }
+    // The chart that is open keeps the field it was opened with.
+    if (m_chartWindow && ::IsWindow(m_chartWindow)) {
+        ::ShowWindow(m_chartWindow, SW_SHOW);
+        return;
+    }
+    // The chart names its field by an 8-bit index into the table it is handed: beyond 255 it is handed the
+    // app's own part of the table.
+    RTDSDATAINFO* table = m_config.Fields().data();
+    uint32_t index = field;
+    if (index > 255) {
+        table += app->firstField;
+        index = (uint32_t)position;
+    }
+    if (index > 255) {
+        ShowMessage(RtdsText(RTDS_TEXT_DATA_UNREAD, english));
+        return;
+    }
+    CDataChartDlg* chart = new CDataChartDlg;
+    chart->SetParams(m_config.Apps().data(), table, m_storage.ItemFirst(), m_storage.ItemLast(), m_fieldApp,
+                     (uint8_t)index, m_config.Fields()[field].name, m_config.LittleEndian());
+    if (!chart->Create(IDD_DATACHART, this)) {
+        delete chart;
+        return;
+    }
+    chart->CenterWindow();
+    chart->SetWindowText(CDataChartDlg::Title(english));
+    chart->ShowWindow(SW_SHOW);
+    m_chartWindow = chart->m_hWnd;
+}
+
+void CRTDSDlg::CloseChart()
+{
+    // The chart draws from the tables: it goes before they change.
+    if (m_chartWindow && ::IsWindow(m_chartWindow))
+        ::DestroyWindow(m_chartWindow);
+    m_chartWindow = NULL;
 }

@@ -81,6 +81,7 @@ public:
     bool Decoded() const { return m_decoded; }
     const std::string& LastTextFile() const { return m_lastTextFile; }
     const std::vector<uint32_t>& ItemTimes() const { return m_DataItemTime; }
+    HWND ChartWindow() const { return m_chartWindow; }
 
     // Tests: the answers of the next file dialogs instead of asking (empty: cancelled), and where the text
     // files go (default "..\\RecordDataFile").
@@ -117,6 +118,7 @@ private:
     bool AskFile(bool open, const char* extension, const char* name, const char* filter, const char* title,
                  std::string& path);
     void FillFieldList();
+    void CloseChart();
     void ApplyEnglishTexts();
 
     CSkinButton m_close;
@@ -143,5 +145,5 @@ private:
     bool m_logShown = true;
     bool m_inStreamTick = false;
     int m_ticksSinceLog = 0;
-    CWnd* m_chart = nullptr;
+    HWND m_chartWindow = NULL;  // the history chart while it is open
 };

@@ -17,6 +17,7 @@
 #include "pelloran/programwindows.h"
 #include "pelloran/resource.h"
 #include "pelloran/shell/globalpararecord.h"
+#include "pelloran/pages/datachartdlg.h"
 #include "pelloran/tools/rtdsdlg.h"
 #include "tests/launcher/launcherfixture.h"
 #include "tests/shell/shelltest.h"
@@ -100,6 +101,45 @@ bool CaptureWindow(HWND window, const std::string& path)
     fwrite(pixels.data(), 1, pixels.size(), out);
     fclose(out);
     return true;
+}
+
+// Column `column` (0 is the time) of the text file's lines, empty cells left out, as printed.
+std::vector<std::string> TextColumn(const std::string& text, int column)
+{
+    std::vector<std::string> out;
+    size_t line = text.find("\r\n") + 2;  // after the header
+    while (line < text.size()) {
+        size_t end = text.find("\r\n", line);
+        std::string row = text.substr(line, end - line);
+        size_t at = 0;
+        for (int c = 0; c < column; ++c)
+            at = row.find('\t', at) + 1;
+        std::string cell = row.substr(at, row.find('\t', at) - at);
+        if (!cell.empty())
+            out.push_back(cell);
+        line = end + 2;
+    }
+    return out;
+}
+
+// Opens the chart of list entry `position` and gives its points, printed as the text file prints them
+// ("%g"); the chart is closed again.
+std::vector<std::string> ChartPoints(CRTDSDlg& r, int position)
+{
+    ::SendDlgItemMessageA(r.m_hWnd, IDC_RTDS_FIELD_LIST, CB_SETCURSEL, position, 0);
+    Click(r.m_hWnd, IDC_RTDS_SHOW_CHART);
+    std::vector<std::string> out;
+    CDataChartDlg* chart = dynamic_cast<CDataChartDlg*>(CWnd::FromHandlePermanent(r.ChartWindow()));
+    if (!chart || chart->Chart().SeriesCount() < 1)
+        return out;
+    const CChartSeries* series = chart->Chart().Series(0);
+    for (size_t i = 0; i < series->Count(); ++i) {
+        char text[32];
+        snprintf(text, sizeof text, "%g", series->Y()[i]);
+        out.push_back(text);
+    }
+    chart->DestroyWindow();
+    return out;
 }
 
 std::string ProgramFolder()
@@ -229,6 +269,8 @@ std::function<bool(CRTDSDlg&)> LoadConfig(std::vector<std::string>& answers, con
 TEST_F(ReaderWindow, TheStorageRoadReadsDecodesAndRefusesAsTheDeviceAndTheUserAsk)
 {
     std::string few, fewLittle, read600, byTime;
+    std::vector<std::string> voltBig, socLittle, chartTitles;
+    int secondPress = 0;
     std::vector<std::string> status, statusLittle, previewRows;
     int previewCount = 0;
     uint32_t timeFirst = 0, timeLast = 0;
@@ -273,6 +315,15 @@ TEST_F(ReaderWindow, TheStorageRoadReadsDecodesAndRefusesAsTheDeviceAndTheUserAs
         WaitFor([](CRTDSDlg& r) { return !r.Storage().ItemReadActive(); }, 10000, "entries 2 to 5"),
         Do([&](CRTDSDlg& r) {
             few = Text(r.LastTextFile());
+            voltBig = ChartPoints(r, 0);
+            // A second press brings the open chart up again; it keeps its field.
+            ::SendDlgItemMessageA(r.m_hWnd, IDC_RTDS_FIELD_LIST, CB_SETCURSEL, 1, 0);
+            Click(r.m_hWnd, IDC_RTDS_SHOW_CHART);
+            HWND first = r.ChartWindow();
+            chartTitles.push_back(GetWindowTitle(first));
+            ::SendDlgItemMessageA(r.m_hWnd, IDC_RTDS_FIELD_LIST, CB_SETCURSEL, 0, 0);
+            Click(r.m_hWnd, IDC_RTDS_SHOW_CHART);
+            secondPress = r.ChartWindow() == first && ::IsWindow(first) ? 1 : 0;
             // Both byte orders: app 1 holds the same values little-endian.
             LoadConfig(m_answers, Fixtures("cfg_little.txt"))(r);
             ::SendDlgItemMessageA(r.m_hWnd, IDC_RTDS_APP_LIST, CB_SETCURSEL, 1, 0);
@@ -290,6 +341,7 @@ TEST_F(ReaderWindow, TheStorageRoadReadsDecodesAndRefusesAsTheDeviceAndTheUserAs
         WaitFor([](CRTDSDlg& r) { return !r.Storage().ItemReadActive(); }, 10000, "entries 2 to 5 of app 1"),
         Do([&](CRTDSDlg& r) {
             fewLittle = Text(r.LastTextFile());
+            socLittle = ChartPoints(r, 3);
             // 600 entries over three blocks, a frame lost on the way and the first block's resume ignored.
             EXPECT_EQ("ok", m_devsim.Command("history lose-frame 1000"));
             EXPECT_EQ("ok", m_devsim.Command("history ignore-resume"));
@@ -381,6 +433,15 @@ TEST_F(ReaderWindow, TheStorageRoadReadsDecodesAndRefusesAsTheDeviceAndTheUserAs
     EXPECT_EQ(previewRows, (std::vector<std::string>{"2023/11/15-06:13:20", "未收到信息", "未收到信息",
                                                      "2023/11/15-11:12:20"}));
     const std::string golden = Text(Fixtures("golden_2_5.txt"));
+    // The chart's points are the text file's column, in both byte orders; the invalid entry's share of the
+    // points comes last, at 0 (its slots stay empty).
+    std::vector<std::string> volt = TextColumn(golden, 1), soc = TextColumn(golden, 4);
+    volt.insert(volt.end(), 4, "0");
+    soc.insert(soc.end(), 4, "0");
+    EXPECT_EQ(voltBig, volt);
+    EXPECT_EQ(socLittle, soc);
+    EXPECT_EQ(chartTitles, std::vector<std::string>{"数据图表"});
+    EXPECT_EQ(secondPress, 1);
     EXPECT_EQ(few, golden);
     EXPECT_EQ(fewLittle, golden);
     EXPECT_EQ(read600, Text(Fixtures("expected_600.txt")));
@@ -501,6 +562,26 @@ TEST_F(ReaderWindow, Screenshots)
             WaitFor([](CRTDSDlg& r) { return !r.Stream().Running(); }, 20000, "the stream read"),
             settle,
             Do([&](CRTDSDlg& r) { EXPECT_TRUE(CaptureWindow(r.m_hWnd, folder + "\\reader-" + language + "-stream.bmp")); }),
+            Do([&](CRTDSDlg& r) {
+                SetText(r.m_hWnd, IDC_RTDS_ENTRY_FIRST, "0");
+                SetText(r.m_hWnd, IDC_RTDS_ENTRY_LAST, "99");
+                Click(r.m_hWnd, IDC_RTDS_READ_BY_ENTRY);
+            }),
+            WaitFor([](CRTDSDlg& r) { return !r.Storage().ItemReadActive(); }, 10000, "entries 0 to 99"),
+            Do([&](CRTDSDlg& r) {
+                ::SendDlgItemMessageA(r.m_hWnd, IDC_RTDS_FIELD_LIST, CB_SETCURSEL, 1, 0);  // Temp
+                Click(r.m_hWnd, IDC_RTDS_SHOW_CHART);
+            }),
+            [&](CRTDSDlg& r) {
+                if (!paused)
+                    paused = ::GetTickCount();
+                ::RedrawWindow(r.ChartWindow(), NULL, NULL, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                if (::GetTickCount() - paused < 1200)
+                    return false;
+                paused = 0;
+                return true;
+            },
+            Do([&](CRTDSDlg& r) { EXPECT_TRUE(CaptureWindow(r.ChartWindow(), folder + "\\chart-" + language + "-temp.bmp")); }),
         });
     }
     GlobalPara().EnglishDisplay = 0;
