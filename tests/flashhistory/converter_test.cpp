@@ -148,9 +148,9 @@ TEST_F(ConverterTest, SheetsHold28800RowsAndACutRecordIsDropped)
         ASSERT_TRUE(book.Load(m_folder.File("out.xls").c_str()));
         ASSERT_EQ(book.GetSheetCount(), c.sheets) << c.records;
         Xls::XlsSheet* last = book.GetSheet(c.sheets - 1);
-        if (!c.lastRows)
+        if (!c.lastRows) {
             EXPECT_EQ(last->CellAt(0, 0)->GetKind(), Xls::XlsCell::EMPTY);  // not even a header
-        if (c.lastRows) {
+        } else {
             EXPECT_EQ(last->GetRowCount(), c.lastRows + 1) << c.records;
             EXPECT_EQ(last->CellAt(c.lastRows, 0)->GetInt(), c.lastRows);
             EXPECT_EQ(last->CellAt(1, 0)->GetInt(), 1);

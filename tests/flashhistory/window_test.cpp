@@ -275,7 +275,25 @@ TEST_F(ReaderWindow, TheStorageRoadReadsDecodesAndRefusesAsTheDeviceAndTheUserAs
     int previewCount = 0;
     uint32_t timeFirst = 0, timeLast = 0;
     std::string expectedByTime;
+    std::vector<std::string> before;
+    std::string brokenText;
     Run({
+        Do([&](CRTDSDlg& r) {
+            // Without a configuration every storage-access command refuses with its text.
+            for (int id : {IDC_RTDS_STORAGE_INFO, IDC_RTDS_PREVIEW, IDC_RTDS_READ_BY_ENTRY, IDC_RTDS_READ_BY_TIME,
+                           IDC_RTDS_SHOW_CHART})
+                Click(r.m_hWnd, id);
+            before = Messages();
+            m_messages.Clear();
+            // A configuration that breaks the format is refused with the file and the line.
+            shelltest::WriteText(m_folder.File("broken.txt"), ";RTDS_APP:A,1,4,\n@x,TYPE_UINT8,1,1,0,3,\n@end\n");
+            std::string broken = m_folder.File("broken.txt");
+            for (char& c : broken)
+                if (c == '/')
+                    c = '\\';
+            LoadConfig(m_answers, broken)(r);
+            brokenText = GetText(r.m_hWnd, IDC_RTDS_CONFIG_PATH);
+        }),
         LoadConfig(m_answers, Fixtures("cfg_big.txt")),
         Do([&](CRTDSDlg& r) {
             EXPECT_EQ(GetText(r.m_hWnd, IDC_RTDS_CONFIG_PATH), Fixtures("cfg_big.txt"));
@@ -357,6 +375,12 @@ TEST_F(ReaderWindow, TheStorageRoadReadsDecodesAndRefusesAsTheDeviceAndTheUserAs
         WaitFor([](CRTDSDlg& r) { return !r.Storage().ItemReadActive(); }, 30000, "600 entries"),
         Do([&](CRTDSDlg& r) {
             read600 = Text(r.LastTextFile());
+            std::vector<std::string> so = Messages();
+            EXPECT_EQ(so.size(), 5u);  // the two refusals before the storage information, three decodings
+            if (so.size() >= 2) {
+                EXPECT_EQ(so[0], "请先获取存储信息.");
+                EXPECT_EQ(so[1], "数据未读取.");
+            }
             // A span inside the preview: entries 120 (06:13:20 + 2 h) to 180, picked in local time.
             SYSTEMTIME date = {}, start = {}, end = {};
             date.wYear = 2023;
@@ -419,6 +443,10 @@ TEST_F(ReaderWindow, TheStorageRoadReadsDecodesAndRefusesAsTheDeviceAndTheUserAs
         WaitFor([](CRTDSDlg& r) { return GetText(r.m_hWnd, IDC_RTDS_APP_TOTAL) == "2"; }, 5000, "information after the erase"),
         Do([&](CRTDSDlg& r) { status.push_back(GetText(r.m_hWnd, IDC_RTDS_READABLE_CAPACITY)); }),
     });
+    EXPECT_EQ(before, (std::vector<std::string>{"请先选择配置文件.", "请先选择配置文件.", "请先选择配置文件.",
+                                                "打开配置文件失败.", "数据未读取."}));
+    EXPECT_EQ(brokenText.rfind("配置文件错误:读取app数目，data数目. (文件：", 0), 0u) << brokenText;
+    EXPECT_NE(brokenText.find("第2行"), std::string::npos) << brokenText;
     EXPECT_EQ(status[0], "4000");
     EXPECT_EQ(status[1], "700");
     EXPECT_EQ(status[2], "未进行擦除");
