@@ -20,22 +20,40 @@ bool CCurveSignals::PhysicalValue(const SignalRecord& signal, double* out)
     return true;
 }
 
+int CCurveSignals::LastNumericSignal(const CChannelManager* manager, const char* name)
+{
+    int found = -1;
+    if (!manager || !manager->signals || !name)
+        return found;
+    for (uint32_t i = 0; i < manager->signalCount; ++i) {
+        const SignalRecord& signal = manager->signals[i];
+        double unused;
+        if (NameFieldEquals(signal.name, sizeof signal.name, name) && PhysicalValue(signal, &unused))
+            found = (int)i;  // the last one of the name counts
+    }
+    return found;
+}
+
+double CCurveSignals::CurveValue(CChannelManager* manager, const char* name, double scale)
+{
+    if (!manager)
+        return 0.0;
+    os::LockHolder hold(manager->lock);
+    const int i = LastNumericSignal(manager, name);
+    double value;
+    return i >= 0 && PhysicalValue(manager->signals[i], &value) ? value * scale : 0.0;
+}
+
 void CCurveSignals::Resolve(CChannelManager* manager, const CChartCurveConfig& config)
 {
     m_manager = manager;
     m_count = config.Count() < kMaxCurves ? config.Count() : kMaxCurves;
     for (int c = 0; c < m_count; ++c) {
-        const ChartCurve& curve = config.Curve(c);
+        m_scale[c] = config.Curve(c).scale;
         m_signal[c] = -1;
-        m_scale[c] = curve.scale;
-        if (!manager || !manager->signals)
-            continue;
-        os::LockHolder hold(manager->lock);
-        for (uint32_t i = 0; i < manager->signalCount; ++i) {
-            const SignalRecord& signal = manager->signals[i];
-            double unused;
-            if (NameFieldEquals(signal.name, sizeof signal.name, curve.signalName) && PhysicalValue(signal, &unused))
-                m_signal[c] = (int)i;  // the last one of the name counts
+        if (manager) {
+            os::LockHolder hold(manager->lock);
+            m_signal[c] = LastNumericSignal(manager, config.Curve(c).signalName);
         }
     }
 }

@@ -26,6 +26,10 @@ public:
 
     // The physical value of a numeric signal; false for STR, PCHAR and unknown types.
     static bool PhysicalValue(const SignalRecord& signal, double* out);
+    // The index of the last numeric signal of that name in the table, -1 for none (caller holds the lock).
+    static int LastNumericSignal(const CChannelManager* manager, const char* name);
+    // One sample as the table gives it now: that signal's physical value times `scale`, 0 without one.
+    static double CurveValue(CChannelManager* manager, const char* name, double scale);
 
 private:
     CChannelManager* m_manager = nullptr;

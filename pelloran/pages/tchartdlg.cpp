@@ -180,7 +180,7 @@ BOOL CTChartDlg::OnInitDialog()
     SetDlgItemText(IDC_TCHART_CYCLE, text);
     LoadParams();
 
-    m_config.Load(m_configPath.c_str());
+    LoadCurveConfig(m_configPath.c_str());
     m_cursor.SetSpan(m_params.SpanIndex);
     m_signals.Resolve(m_manager, m_config);
     AllocateStore();
@@ -303,9 +303,16 @@ void CTChartDlg::LoadParams()
     SetDlgItemText(IDC_TCHART_CYCLE, text);
 }
 
-void CTChartDlg::SaveParams()
+void CTChartDlg::SaveChartParams()
 {
     m_params.Save(m_paramsPath);  // a file that cannot be written is passed over, as the window always did
+}
+
+double CTChartDlg::GetCurveValue(const char* signalName, int curve) const
+{
+    if (curve < 0 || curve >= m_config.Count())
+        return 0.0;
+    return CCurveSignals::CurveValue(m_manager, signalName, m_config.Curve(curve).scale);
 }
 
 std::string CTChartDlg::ItemText(int id) const
@@ -436,7 +443,7 @@ void CTChartDlg::OnSetCycle()
     }
     m_cycle = (uint16_t)value;
     m_params.Cycle = m_cycle;
-    SaveParams();
+    SaveChartParams();
     m_store.SetCycle(m_cycle);
     KillTimer(kSampleTimer);
     SetTimer(kSampleTimer, m_cycle);
@@ -448,7 +455,7 @@ void CTChartDlg::OnSpanChange()
     if (index < 0)
         return;
     m_params.SpanIndex = (uint8_t)index;
-    SaveParams();
+    SaveChartParams();
     ShowRange(m_cursor.SpanChange(index, m_store.Count()));
 }
 
@@ -479,7 +486,7 @@ void CTChartDlg::SetFixedRange(int minId, int maxId, bool right)
     }
     (right ? m_params.RightMin : m_params.LeftMin) = minimum;
     (right ? m_params.RightMax : m_params.LeftMax) = maximum;
-    SaveParams();
+    SaveChartParams();
     CChartAxis& axis = right ? m_chart.RightAxis() : m_chart.LeftAxis();
     axis.SetAutomatic(false);
     axis.SetMinimum(minimum);
@@ -515,7 +522,7 @@ void CTChartDlg::OnLocationRecall()
     }
     const int32_t seconds = AtoiValue(text.c_str());
     m_params.LocationTime = seconds;
-    SaveParams();
+    SaveChartParams();
     CurveRange range;
     switch (m_cursor.Recall(m_store, seconds, &range)) {
     case CCurveCursor::kBeyondStoredTime: {

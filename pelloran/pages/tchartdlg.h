@@ -47,6 +47,15 @@ public:
     // The window's title by the English flag: "Chart" or "图表" (the chart command finds it by it).
     static const char* Title(bool english);
 
+    // Reads "ChartConfig.txt" into the curve table (the opening does).
+    bool LoadCurveConfig(const char* path) { return m_config.Load(path); }
+    // One sample of a curve as the table gives it now: the last numeric signal of the name, raw x factor +
+    // offset, times the curve's scale factor (0 without such a signal). The sampling tick takes the same
+    // values through the signals it found at the opening.
+    double GetCurveValue(const char* signalName, int curve) const;
+    // Writes the settings record to "chartpara.bin"; a file that cannot be written is passed over.
+    void SaveChartParams();
+
     // What the timers do, callable directly (the benchmark fills the store through the sampling code).
     void SampleTick();
     // A drawing tick that plots: the display position moves on and the chart shows its window at once.
@@ -98,7 +107,6 @@ protected:
 
 private:
     void LoadParams();
-    void SaveParams();
     void ApplyEnglishTexts();
     void SkinControls();
     void PlaceControls(int width);

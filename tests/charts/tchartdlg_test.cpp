@@ -178,8 +178,14 @@ TEST_F(CurveWindow, SamplesTheTableEveryCycleAndDrawsTheGrowingWindow)
     const CCurveStore& store = dlg->Store();
     // Each sample is the signal's physical value times the curve's factor, at the time it is taken.
     const double before = EngineValue("正弦1s");
+    double asked[10];
+    for (int i = 0; i < 10; ++i)
+        asked[i] = dlg->GetCurveValue(dlg->Curves().Curve(i).signalName, i);
     dlg->SampleTick();
     EXPECT_EQ(before, store.Value(3, store.Count()));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(asked[i], store.Value(i, store.Count())) << "curve " << i;
+    EXPECT_EQ(0.0, dlg->GetCurveValue("no such signal", 0));
     // The sines move through their ranges; the curve without a signal stays 0; the right-axis curve
     // holds the temperature.
     double lo = 1e9, hi = -1e9;
