@@ -92,12 +92,13 @@ release_prefix() {
 }
 
 # Start Xvfb on a free display unless DISPLAY already answers. Sets XVFB_PID when it started one. Xvfb
-# picks the display number itself (-displayfd), so two scripts starting at once never share one.
+# picks the display number itself (-displayfd), so two scripts starting at once never share one. The screen
+# is PELLORAN_SCREEN (default 1280x800).
 XVFB_PID=
 start_xvfb() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
   local numfile; numfile=$(mktemp "${TMPDIR:-/tmp}/pelloran-xvfb.XXXXXX")
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${PELLORAN_SCREEN:-1280x800}x24" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 100); do
     [ -s "$numfile" ] && break

@@ -172,12 +172,7 @@ void CCurveStore::ColumnSpans(uint32_t first, uint32_t end, const CChartColumnRe
     const uint64_t stop = OldestSeq() + end;
     size_t segment = SegmentOf(seq);
     while (seq < stop) {
-        uint64_t runEnd = stop;
-        uint64_t ringEnd = seq - seq % m_slots + m_slots;
-        if (ringEnd < runEnd)
-            runEnd = ringEnd;
-        if (segment + 1 < m_segments.size() && m_segments[segment + 1].firstSeq < runEnd)
-            runEnd = m_segments[segment + 1].firstSeq;
+        const uint64_t runEnd = RunEnd(seq, stop, segment);
         if (seq == 0) {
             spans.push_back(ColumnSpan{0, reducer.ColumnOf(0.0), (uint32_t)segment});
             ++seq;

@@ -77,6 +77,17 @@ private:
     };
 
     uint64_t OldestSeq() const { return m_taken < m_slots - 1 ? 0 : m_taken - (m_slots - 1); }
+    // Where a run of samples from `seq` ends: at `stop`, the ring's end or the next cycle change.
+    uint64_t RunEnd(uint64_t seq, uint64_t stop, size_t segment) const
+    {
+        uint64_t end = stop;
+        const uint64_t ringEnd = seq - seq % m_slots + m_slots;
+        if (ringEnd < end)
+            end = ringEnd;
+        if (segment + 1 < m_segments.size() && m_segments[segment + 1].firstSeq < end)
+            end = m_segments[segment + 1].firstSeq;
+        return end;
+    }
     static double SeqSeconds(const Segment& s, uint64_t seq)
     {
         return (double)(s.baseMs + (int64_t)(seq - s.firstSeq + 1) * s.cycle) / 1000.0;
@@ -121,13 +132,7 @@ void CCurveStore::Visit(int curve, uint32_t first, uint32_t end, Sink& sink) con
     const uint64_t stop = OldestSeq() + end;
     size_t segment = SegmentOf(seq);
     while (seq < stop) {
-        // One run: up to the ring's end, the next cycle change or the range's end.
-        uint64_t runEnd = stop;
-        uint64_t ringEnd = seq - seq % m_slots + m_slots;
-        if (ringEnd < runEnd)
-            runEnd = ringEnd;
-        if (segment + 1 < m_segments.size() && m_segments[segment + 1].firstSeq < runEnd)
-            runEnd = m_segments[segment + 1].firstSeq;
+        const uint64_t runEnd = RunEnd(seq, stop, segment);
         const double* value = row + seq % m_slots;
         if (seq == 0) {
             sink(0.0, *value);

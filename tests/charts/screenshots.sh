@@ -18,12 +18,8 @@ cmake --build "$win" --target chartcommand_test datachartdlg_test >/dev/null
 cmake --build "$native" --target devsim >/dev/null
 program="$win/tests/charts/chartcommand_test.exe"
 
-n=95
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n+1)); done
-Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-export DISPLAY=":$n"
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+unset DISPLAY
+PELLORAN_SCREEN=1600x1000 start_xvfb
 trap stop_all EXIT
 start_wine
 for lang in zh en; do
