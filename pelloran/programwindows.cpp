@@ -1,6 +1,7 @@
 #include "pelloran/programwindows.h"
 
 #include "pelloran/resource.h"
+#include "pelloran/tools/toolsetdlg.h"
 #include "pelloran/tools/updatedlg.h"
 
 namespace {
@@ -49,9 +50,13 @@ ToolWindow CProgramWindows::CreateToolWindow(int tool, int address)
 // The tool settings (CToolSetDlg).
 CWnd* CProgramWindows::CreateToolSettings(CWnd* launcher, const std::string& mainPath)
 {
-    (void)launcher;
-    (void)mainPath;
-    return nullptr;
+    CToolSetDlg* window = new CToolSetDlg(launcher);
+    window->SetSystemName(mainPath.c_str());
+    if (!window->Create(IDD_TOOLSET, launcher)) {
+        delete window;
+        return nullptr;
+    }
+    return window;
 }
 
 // The tab display configuration (CTabConfigDlg).
