@@ -21,35 +21,12 @@
 #include "pelloran/shell/pellorandlg.h"
 #include "pelloran/tools/updatedlg.h"
 #include "tests/shelldialogs/dialogdriver.h"
+#include "tests/upgrade/windowtest.h"
 #include "tests/vbus/vbusclient.h"
 
 namespace {
 
 CPelloranApp g_app;
-
-std::string ReadAll(const std::string& path)
-{
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-        return text;
-    char buffer[65536];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, got);
-    fclose(f);
-    return text;
-}
-
-bool WriteAll(const std::string& path, const std::string& bytes)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-    return true;
-}
 
 double CpuSeconds()
 {
@@ -78,13 +55,13 @@ struct Run {
 // One upgrade through the launcher's tool button; false when it failed.
 bool Measure(const Run& run, const std::string& images, const std::string& work, DevsimLine& devsim)
 {
-    const std::string image = ReadAll("Z:" + images + "/fw" + std::to_string(run.size) + ".bin");
+    const std::string image = windowtest::ReadFileText("Z:" + images + "/fw" + std::to_string(run.size) + ".bin");
     if ((int)image.size() != run.size) {
         printf("%s: the image of %d bytes is missing (make_images.py)\n", run.name, run.size);
         return false;
     }
-    WriteAll("fw.bin", image);
-    WriteAll("updcfg.txt", "1,ABCD,258,33,33,fw.bin,239,1,239,2,239,3,1,2,3,4,\n");
+    windowtest::WriteFileText("fw.bin", image);
+    windowtest::WriteFileText("updcfg.txt", "1,ABCD,258,33,33,fw.bin,239,1,239,2,239,3,1,2,3,4,\n");
     const std::string stored = work + "/stored-" + run.name + ".bin";
     ::DeleteFileA(("Z:" + stored).c_str());
     devsim.Command("boot B21 output " + stored);
@@ -139,9 +116,9 @@ bool Measure(const Run& run, const std::string& images, const std::string& work,
         return true;
     });
     launcher.DoModal();
-    for (int i = 0; i < 50 && ReadAll("Z:" + stored).size() != image.size(); ++i)
+    for (int i = 0; i < 50 && windowtest::ReadFileText("Z:" + stored).size() != image.size(); ++i)
         ::Sleep(100);
-    const bool identical = ReadAll("Z:" + stored) == image;
+    const bool identical = windowtest::ReadFileText("Z:" + stored) == image;
     const double seconds = ended - started;
     printf("%s: %d bytes in %.1f s (floor %.1f s, %.1f %% of it%s), CPU %.1f s, image %s\n", run.name, run.size,
            seconds, run.floor, seconds / run.floor * 100, run.target > 0 ? (seconds <= run.target ? ", target met" : ", TARGET MISSED") : "",
@@ -163,7 +140,7 @@ int main(int argc, char** argv)
     ::SetCurrentDirectoryA(("Z:" + work).c_str());
     dialogtest::ResetApp("Z:" + work);
     g_app.UserName = "Admin";
-    WriteAll("ServerConfig.txt", "Systems\\A\\Main.txt:Pack A\n");
+    windowtest::WriteFileText("ServerConfig.txt", "Systems\\A\\Main.txt:Pack A\n");
     CProgramWindows windows;
     CPelloranDlg::SetWindowMaker(&windows);
     DevsimLine devsim;

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/image.h"
 #include "pelloran/pelloranapp.h"
 #include "pelloran/programwindows.h"
 #include "pelloran/resource.h"
@@ -22,11 +21,15 @@
 #include "pelloran/tools/toolsetdlg.h"
 #include "tests/shell/shelltest.h"
 #include "tests/shelldialogs/dialogdriver.h"
+#include "tests/toolset/toolsetgolden.h"
+#include "tests/upgrade/windowtest.h"
 
 using dialogtest::DialogDriver;
 using shelltest::FromHex;
 using shelltest::ReadBytes;
 using shelltest::WriteBytes;
+using toolsettest::GoldenToolbar;
+using windowtest::Click;
 
 namespace {
 
@@ -41,11 +44,6 @@ public:
     std::vector<DeviceWindowSetup> DeviceSetups;
 };
 
-void Click(HWND dlg, int id)
-{
-    ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(dlg, id));
-}
-
 void Box(HWND dlg, int id, bool checked)
 {
     if ((::SendDlgItemMessageA(dlg, id, BM_GETCHECK, 0, 0) == BST_CHECKED) != checked)
@@ -59,21 +57,7 @@ void Choose(HWND dlg, int id, int index)
 
 void Screenshot(HWND window, const char* name)
 {
-    ::RedrawWindow(window, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    RECT r;
-    ::GetWindowRect(window, &r);
-    CImage image;
-    if (!image.Create(r.right - r.left, r.bottom - r.top, 24))
-        return;
-    HDC screen = ::GetDC(NULL);
-    ::BitBlt(image.GetDC(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
-    image.ReleaseDC();
-    ::ReleaseDC(NULL, screen);
-    const std::string folder = std::string("Z:") + TOOLSET_SCREENSHOTS_DIR;
-    for (size_t slash = folder.find('/', 3); slash != std::string::npos; slash = folder.find('/', slash + 1))
-        ::CreateDirectoryA(folder.substr(0, slash).c_str(), NULL);
-    ::CreateDirectoryA(folder.c_str(), NULL);
-    image.Save((folder + "/" + name).c_str());
+    windowtest::Screenshot(window, TOOLSET_SCREENSHOTS_DIR, name);
 }
 
 class ToolSetWindow : public ::testing::Test {
@@ -84,8 +68,8 @@ protected:
         PelloranApp().UserName = "Admin";
         ::GetCurrentDirectoryA(sizeof m_oldFolder, m_oldFolder);
         ::SetCurrentDirectoryA(m_folder.Path().c_str());
-        // The demo system's entry; the program's pictures beside the test program.
-        shelltest::WriteText(m_folder.File("ServerConfig.txt"), "Systems\\DemoPack\\MainConfig.txt:演示电池包(48串16温)\n");
+        // The demo system's list (samples/demo), as the launcher offers it.
+        WriteBytes(m_folder.File("ServerConfig.txt"), ReadBytes(std::string("Z:") + DEMO_SERVER_CONFIG));
         CPelloranDlg::SetWindowMaker(&m_windows);
     }
     void TearDown() override
@@ -164,22 +148,6 @@ protected:
     CToolSetDlg* m_dialog = nullptr;
     std::vector<uint8_t> m_savedLastSet;
 };
-
-std::vector<uint8_t> GoldenToolbar()
-{
-    std::vector<uint8_t> b(112, 0);
-    b[0] = 0xFF;
-    b[1] = 0x1F;
-    b[2] = 1;
-    b[3] = 2;
-    b[4] = 44;
-    memcpy(&b[5], "Cells", 5);
-    memcpy(&b[25], "Pack", 4);
-    b[105] = 1;
-    for (int i = 0; i < 5; ++i)
-        b[106 + i] = (uint8_t)i;
-    return b;
-}
 
 }  // namespace
 

@@ -10,16 +10,17 @@
 #include "pelloran/shell/lastsetrecord.h"
 #include "pelloran/tools/toolsettings.h"
 #include "tests/shell/shelltest.h"
+#include "tests/toolset/toolsetgolden.h"
 
 using shelltest::FromHex;
 using shelltest::ReadBytes;
 using shelltest::TempFolder;
 using shelltest::WriteBytes;
+using toolsettest::GoldenToolbar;
 
 namespace {
 
-// All thirteen boxes, page order 0 1 2 3 4, a page count of "300", two titles, layout 2, pack 1,
-// resolution 1, both "lastset.bin" boxes, English on, hide time off, disable buttons on.
+// The choices of GoldenToolbar(); both "lastset.bin" boxes, English on, hide time off, disable buttons on.
 ToolSettingsForm Choices()
 {
     ToolSettingsForm f;
@@ -40,22 +41,6 @@ ToolSettingsForm Choices()
     return f;
 }
 
-std::vector<uint8_t> ExpectedToolbar()
-{
-    std::vector<uint8_t> b(112, 0);
-    b[0] = 0xFF;
-    b[1] = 0x1F;
-    b[2] = 1;
-    b[3] = 2;
-    b[4] = 44;  // 300 keeps its low 8 bits
-    memcpy(&b[5], "Cells", 5);
-    memcpy(&b[25], "Pack", 4);
-    b[105] = 1;
-    for (int i = 0; i < 5; ++i)
-        b[106 + i] = (uint8_t)i;
-    return b;
-}
-
 }  // namespace
 
 TEST(ToolSettings, SavingWritesTheThreeFilesByteForByte)
@@ -67,7 +52,7 @@ TEST(ToolSettings, SavingWritesTheThreeFilesByteForByte)
     ToolbarParaRecord record;
     GlobalParaRecord flags;
     const std::vector<CToolSettings::Message> messages = CToolSettings::Save(paths, Choices(), record, flags, false);
-    EXPECT_EQ(ExpectedToolbar(), ReadBytes(paths.Work(ShellPaths::kToolbarPara)));
+    EXPECT_EQ(GoldenToolbar(), ReadBytes(paths.Work(ShellPaths::kToolbarPara)));
     std::vector<uint8_t> expectedLastSet = lastSet;
     expectedLastSet[19] = 1;
     expectedLastSet[20] = 1;
@@ -164,7 +149,7 @@ TEST(ToolSettings, AnUnwritableGobalparaIsSaidAfterTheOtherTwoAreWritten)
     const std::vector<CToolSettings::Message> messages = CToolSettings::Save(paths, Choices(), record, flags, false);
     ASSERT_EQ(1u, messages.size());
     EXPECT_EQ("File open failed:gobalpara", messages[0].Text);
-    EXPECT_EQ(ExpectedToolbar(), ReadBytes(paths.Work(ShellPaths::kToolbarPara)));
+    EXPECT_EQ(GoldenToolbar(), ReadBytes(paths.Work(ShellPaths::kToolbarPara)));
     EXPECT_EQ(24u, ReadBytes(paths.Work(ShellPaths::kLastSet)).size());
     EXPECT_EQ(0u, flags.EnglishDisplay) << "the flags stay as they were";
 }
@@ -183,7 +168,7 @@ TEST(ToolSettings, OpeningWithoutToolbarParaStartsFromZerosAndSaysSo)
     EXPECT_FALSE(flags.DateTimeHidden()) << "only exactly 1 counts";
     EXPECT_EQ("工具栏参数文件打开失败！", CToolSettings::ToolbarFileMessage(false).Text);
     EXPECT_EQ("Failed to open toolbar parameter file！", CToolSettings::ToolbarFileMessage(true).Text);
-    WriteBytes(paths.Work(ShellPaths::kToolbarPara), ExpectedToolbar());
+    WriteBytes(paths.Work(ShellPaths::kToolbarPara), GoldenToolbar());
     opened = CToolSettings::Open(paths, flags);
     EXPECT_FALSE(opened.ToolbarMissing);
     const ToolSettingsForm form = CToolSettings::FormOf(opened.Toolbar);

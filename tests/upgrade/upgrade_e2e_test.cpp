@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/image.h"
 #include "pelloran/pelloranapp.h"
 #include "pelloran/programwindows.h"
 #include "pelloran/resource.h"
@@ -27,9 +26,13 @@
 #include "pelloran/sources/sourcemessage.h"
 #include "pelloran/tools/updatedlg.h"
 #include "tests/shelldialogs/dialogdriver.h"
+#include "tests/upgrade/windowtest.h"
 #include "tests/vbus/vbusclient.h"
 
 using dialogtest::DialogDriver;
+using windowtest::Click;
+using windowtest::ReadFileText;
+using windowtest::Text;
 
 namespace {
 
@@ -37,38 +40,9 @@ const std::string kNative = UPGRADE_E2E_DIR;             // the build folder, na
 const std::string kImages = std::string(UPGRADE_IMAGES_DIR);  // made by make_images.py
 std::string Wine(const std::string& native) { return "Z:" + native; }
 
-std::string ReadFileText(const std::string& path)
-{
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-        return text;
-    char buffer[65536];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, got);
-    fclose(f);
-    return text;
-}
-
 void WriteFileText(const std::string& path, const std::string& text)
 {
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_TRUE(f) << path;
-    fwrite(text.data(), 1, text.size(), f);
-    fclose(f);
-}
-
-std::string Text(HWND dlg, int id)
-{
-    char text[1024] = {};
-    ::GetDlgItemTextA(dlg, id, text, sizeof text);
-    return text;
-}
-
-void Click(HWND dlg, int id)
-{
-    ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(dlg, id));
+    ASSERT_TRUE(windowtest::WriteFileText(path, text)) << path;
 }
 
 // The log's lines with their time stamps masked ("T "): the lines of the dumps carry none.
@@ -104,24 +78,9 @@ double FastSeconds()
     return FastTick() * 0.001;
 }
 
-// The whole screen area of a window, saved as PNG under the build's screenshots folder.
 void Screenshot(HWND window, const char* name)
 {
-    RECT r;
-    ::GetWindowRect(window, &r);
-    CImage image;
-    if (!image.Create(r.right - r.left, r.bottom - r.top, 24))
-        return;
-    HDC screen = ::GetDC(NULL);
-    HDC dc = image.GetDC();
-    ::BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
-    image.ReleaseDC();
-    ::ReleaseDC(NULL, screen);
-    const std::string folder = Wine(std::string(UPGRADE_SCREENSHOTS_DIR));
-    for (size_t slash = folder.find('/', 3); slash != std::string::npos; slash = folder.find('/', slash + 1))
-        ::CreateDirectoryA(folder.substr(0, slash).c_str(), NULL);
-    ::CreateDirectoryA(folder.c_str(), NULL);
-    image.Save((folder + "/" + name).c_str());
+    windowtest::Screenshot(window, UPGRADE_SCREENSHOTS_DIR, name);
 }
 
 class UpgradeEndToEnd : public ::testing::Test {
@@ -310,7 +269,6 @@ TEST_F(UpgradeEndToEnd, SingleDeviceImagesOf8And1000And393216BytesAreStoredIdent
                 EXPECT_LT(progress, 100);
                 EXPECT_EQ("发送升级数据", Text(m_window, IDC_UPD_STATE));
                 EXPECT_EQ("33", Text(m_window, IDC_UPD_ADDRESS));
-                ::RedrawWindow(m_window, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
                 Screenshot(m_window, "upgrade-zh-during.png");
             }));
         }
@@ -324,7 +282,6 @@ TEST_F(UpgradeEndToEnd, SingleDeviceImagesOf8And1000And393216BytesAreStoredIdent
             EXPECT_GE(atoi(Text(m_window, IDC_UPD_PROGRESS_TEXT).c_str()), 99);
             EXPECT_EQ((std::vector<std::string>{"T 开始升级", "T 升级完成"}), MaskedLog("UpdateLog.txt")) << size;
             if (size == 393216) {
-                ::RedrawWindow(m_window, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
                 Screenshot(m_window, "upgrade-zh-after.png");
             }
         }));
@@ -352,7 +309,6 @@ TEST_F(UpgradeEndToEnd, MultipleDevicesOneLosingAPacketBothStoreTheImage)
                          m_dialog->RefreshUpgradeStatus();
                          EXPECT_EQ("Send upgrade data", Text(m_window, IDC_UPD_STATE));
                          EXPECT_EQ("Updating...", Text(m_window, IDC_UPD_START));
-                         ::RedrawWindow(m_window, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
                          Screenshot(m_window, "upgrade-en-during.png");
                      }),
                      UntilFinished(30), UntilStoredAt(Stored("B22") + ".1", 1000), UntilStoredAt(Stored("B22") + ".2", 1000), Do([this, image] {
@@ -361,7 +317,6 @@ TEST_F(UpgradeEndToEnd, MultipleDevicesOneLosingAPacketBothStoreTheImage)
                          EXPECT_EQ("Upgrade complete", Text(m_window, IDC_UPD_LAST_STATE));
                          m_dialog->RefreshUpgradeStatus();
                          EXPECT_EQ("Free", Text(m_window, IDC_UPD_STATE));
-                         ::RedrawWindow(m_window, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
                          Screenshot(m_window, "upgrade-en-after.png");
                      })});
     EXPECT_NE(std::string::npos, DevsimLog().find("EV boot B22#2 packet 40 lost (injected)"));
