@@ -222,11 +222,15 @@ bool CCanAdapterSource::ReceiveAndForward(DWORD from, DWORD to, bool push, bool 
     ULONG waiting = VCI_GetReceiveNum(type, index, from);
     if (waiting == 0)
         return false;
+    // The library's counts are not trusted: a wild waiting count must not size a buffer, and a receive
+    // that claims more frames than it was asked for has written who knows what.
+    if (waiting > kReceiveBuffer)
+        waiting = kReceiveBuffer;
     std::vector<VciCanObject>& buffer = push ? m_receiveBuffer : m_standbyBuffer;
     if (buffer.size() < waiting)
         buffer.resize(waiting);
     ULONG got = VCI_Receive(type, index, from, buffer.data(), waiting, 0);
-    if (got == 0) {
+    if (got == 0 || got > waiting) {
         LogError(from);
         return true;
     }

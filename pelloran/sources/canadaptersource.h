@@ -25,6 +25,9 @@ class CCanAdapterSource : public IFrameTransmitter {
 public:
     enum StopKind { STOP_BUTTON, STOP_LAUNCHER_CLOSE };
     enum { kSendBatch = 128 };
+    // Frames taken by one VCI_Receive at most (what the launcher's ring holds): a larger waiting count
+    // is read as this many; a receive that reports more than it was asked for is an adapter error.
+    enum { kReceiveBuffer = 29999 };
 
     explicit CCanAdapterSource(CFrameRing& ring);
     ~CCanAdapterSource() override;  // stops the receive thread and closes the adapter, without messages

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 #include "pelloran/sources/adapterconfig.h"
 #include "pelloran/sources/canerrorlog.h"
@@ -71,6 +72,20 @@ TEST(CanErrorLog, OneLinePerRecordAppended)
     EXPECT_EQ(2, (int)std::count(text.begin(), text.end(), '\n'));
     EXPECT_NE(std::string::npos, text.find("ERRCODE:00001234"));
     EXPECT_FALSE(CanErrorLog::Append(r, dir.File("no/such/folder.txt").c_str()));
+}
+
+// A moment the C library cannot turn into a local time still logs the record, with a zero date.
+TEST(CanErrorLog, AMomentWithoutALocalTimeGetsAZeroDate)
+{
+    TempFolder dir;
+    std::string path = dir.File("errinfo.txt");
+    CanErrorRecord r;
+    r.errCode = 0x42;
+    // Past what a 64-bit C library converts; before 1970 for Windows' 32-bit one.
+    const time_t unconvertible = sizeof(time_t) > 4 ? std::numeric_limits<time_t>::max() : (time_t)-1;
+    ASSERT_TRUE(CanErrorLog::Append(r, path.c_str(), unconvertible));
+    EXPECT_EQ(0u, ReadText(path).find("0000-00-00 00:00:00 ERRCODE:00000042  Passive_ErrData:00 00 00  ArLost_ErrData:00"))
+        << ReadText(path);
 }
 
 TEST(ForwardSwitch, ForwardsOnlyWhileTheWindowLivesWithItsFlagOn)
