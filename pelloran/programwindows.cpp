@@ -1,5 +1,6 @@
 #include "pelloran/programwindows.h"
 
+#include "pelloran/pages/tabconfigdlg.h"
 #include "pelloran/resource.h"
 #include "pelloran/tools/toolsetdlg.h"
 #include "pelloran/tools/updatedlg.h"
@@ -59,11 +60,13 @@ CWnd* CProgramWindows::CreateToolSettings(CWnd* launcher, const std::string& mai
     return window;
 }
 
-// The tab display configuration (CTabConfigDlg).
+// The tab display configuration (CTabConfigDlg). The window deletes itself when it is destroyed, also
+// when its creation fails half way.
 CWnd* CProgramWindows::CreateTabConfig(CWnd* launcher, const std::string& mainPath, const std::string& tabFile)
 {
-    (void)launcher;
-    (void)mainPath;
-    (void)tabFile;
-    return nullptr;
+    CTabConfigDlg* window = new CTabConfigDlg(launcher);
+    window->SetPaths(mainPath.c_str(), tabFile.c_str());
+    if (!window->Create(CTabConfigDlg::IDD, launcher))
+        return nullptr;
+    return window;
 }
