@@ -33,13 +33,14 @@ using windowtest::Click;
 
 namespace {
 
-// The program's windows, with the device windows it is asked for recorded (none exists in it yet).
+// The program's windows, with the device windows it is asked for only recorded: the launcher entering the
+// system by itself is what these tests look at, not the device window.
 class Windows : public CProgramWindows {
 public:
     CVSystem* CreateDeviceWindow(const DeviceWindowSetup& setup) override
     {
         DeviceSetups.push_back(setup);
-        return CProgramWindows::CreateDeviceWindow(setup);
+        return nullptr;
     }
     std::vector<DeviceWindowSetup> DeviceSetups;
 };
