@@ -19,6 +19,7 @@ endif()
 list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/customerpage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/customercontrols.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/customergroupbox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/customerpages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/customizedlg_1_1.cpp
   ${CMAKE_CURRENT_LIST_DIR}/customizedlg_1_2.cpp

@@ -39,6 +39,7 @@ void CCustomizeDlg_3_1::DoDataExchange(CDataExchange* dx)
 BOOL CCustomizeDlg_3_1::OnInitDialog()
 {
     CCustomerPage::OnInitDialog();
+    m_groupBox.SetPageBackDC(GetBackDC());
     Layout3Grid::Create(m_grids[0], this, IDC_CUS3_GRID_0, 78, 270, 22, 1);
     Layout3Grid::Create(m_grids[1], this, IDC_CUS3_GRID_1, 78 + 270, 270, 22, 22);
     Layout3Grid::FillCombos(m_boxCombo, m_cmuCombo, GetBackDC());

@@ -8,7 +8,7 @@
 #include "pelloran/controls/listctrlcl.h"
 #include "pelloran/customer/customerpage.h"
 #include "pelloran/customer/layout3statistics.h"
-#include "skinui/mygroupbox.h"
+#include "pelloran/customer/customergroupbox.h"
 #include "skinui/skincombobox.h"
 
 class CCustomizeDlg_3_2;
@@ -47,6 +47,6 @@ private:
     CListCtrlCl m_grids[2];
     CSkinComboBox m_boxCombo;
     CSkinComboBox m_cmuCombo;
-    CMyGroupBox m_groupBox;
+    CCustomerGroupBox m_groupBox;
     CLayout3Statistics m_statistics;
 };

@@ -38,6 +38,7 @@ void CCustomizeDlg_5_1::DoDataExchange(CDataExchange* dx)
 BOOL CCustomizeDlg_5_1::OnInitDialog()
 {
     CCustomerPage::OnInitDialog();
+    m_groupBox.SetPageBackDC(GetBackDC());
     CRect client;
     GetClientRect(&client);
     const int W = client.Width(), H = client.Height();

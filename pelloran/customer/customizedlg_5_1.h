@@ -9,7 +9,7 @@
 #include "pelloran/controls/listctrlcl.h"
 #include "pelloran/customer/customerpage.h"
 #include "pelloran/customer/layout5groups.h"
-#include "skinui/mygroupbox.h"
+#include "pelloran/customer/customergroupbox.h"
 #include "skinui/skincombobox.h"
 
 class CCustomizeDlg_5_1 : public CCustomerPage {
@@ -39,7 +39,7 @@ protected:
 private:
     CLayout5Groups m_groups;
     CListCtrlCl m_grids[2];
-    CMyGroupBox m_groupBox;
+    CCustomerGroupBox m_groupBox;
     CSkinComboBox m_combo;
     CEdit m_values[kLayout5GroupValues];
     uint8_t m_shownGroup;
