@@ -11,6 +11,7 @@
 #include "pelloran/devicewindow/devicewindowres.h"
 #include "pelloran/devicewindow/recordfolder.h"
 #include "pelloran/devicewindow/recordstorage.h"
+#include "pelloran/devicewindow/signalreaders.h"
 #include "pelloran/devicewindow/systemfiles.h"
 #include "pelloran/devicewindow/toolbuttons.h"
 #include "pelloran/engine/commonfunc.h"
@@ -61,6 +62,7 @@ enum {
 };
 
 const char kClearLog[] = "R_ClearData.txt";
+const char kRecordFileInfo[] = "RecordFileInfo.bin";
 
 bool English()
 {
@@ -121,6 +123,8 @@ CServerDlg::~CServerDlg()
 {
     m_destroying = true;
     m_ready = 0;
+    if (m_saveMode == 2)
+        SaveRecordFileInfo();
     if (m_hWnd) {
         for (UINT_PTR id : {kTimerTimeouts, kTimerButtons, kTimerDeferredClose, kTimerSeconds, kTimerStorage, kTimerSend})
             KillTimer(id);
@@ -129,6 +133,8 @@ CServerDlg::~CServerDlg()
         os::LockHolder hold(m_recordLock);
         m_record.CloseAll();
         m_replayRecord.CloseAll();
+        m_feynWriter.State().CloseAll();
+        m_hnWriter.State().CloseAll();
     }
     // The pages go before the tab control that holds them.
     m_pages.reset();
@@ -229,6 +235,15 @@ BOOL CServerDlg::OnInitDialog()
     SetUpControlPages();
     m_relayConfigPath = CSystemFiles::SystemFile(m_mainConfigPath, "RelayControlConfig.txt");
     m_customStorePath = CSystemFiles::SystemFile(m_mainConfigPath, "CustomStoreConfig.txt");
+    if (m_saveMode == 1) {
+        LoadCustomStoreConfig(m_customStorePath.c_str());
+    } else if (m_saveMode == 2) {
+        // The window keeps the launcher's address: a place of another address is not this window's.
+        RecordFileInfoRecord info;
+        const bool loaded = info.Load(kRecordFileInfo);
+        os::LockHolder hold(m_recordLock);
+        m_hnWriter.Continue(loaded ? &info : nullptr, m_address, *m_clock);
+    }
     m_chartConfigPath = CSystemFiles::SystemFile(m_mainConfigPath, "ChartConfig.txt");
     SetUpDisplayPages();
 
@@ -632,6 +647,12 @@ void CServerDlg::WriteSaveModeRow()
     case 0:
         WriteTextRow(m_record, m_textWriter);
         break;
+    case 1:
+        WriteRecordFeyn();
+        break;
+    case 2:
+        WriteRecordHn();
+        break;
     case 3:
         WriteRecordXls(m_xls->RowCounter() % 10 == 0 ? 1 : 0);
         break;
@@ -641,6 +662,71 @@ void CServerDlg::WriteSaveModeRow()
     default:
         break;
     }
+}
+
+void CServerDlg::LoadCustomStoreConfig(const char* path)
+{
+    m_customStore.Load(path, English());
+}
+
+void CServerDlg::WriteRecordFeyn()
+{
+    os::LockHolder hold(m_recordLock);
+    m_feynWriter.WriteRow(m_customStore, m_barCode.Linked != 0, m_barCode.ScannedCode, RowSource(), m_failures);
+}
+
+void CServerDlg::WriteRecordHn()
+{
+    os::LockHolder hold(m_recordLock);
+    m_hnWriter.WriteRow(RowSource(), *m_clock, m_failures);
+}
+
+void CServerDlg::SaveRecordFileInfo()
+{
+    RecordFileInfoRecord place;
+    {
+        os::LockHolder hold(m_recordLock);
+        place = m_hnWriter.Place(m_address);
+    }
+    place.Save(kRecordFileInfo);
+}
+
+bool CServerDlg::SendMaterialCode(const std::string& code)
+{
+    const bool filled = m_barCode.SendMaterialCode(m_engine, code);
+    if (m_pages && m_mainPagePresent)
+        m_pages->SetMainPageRtc();
+    return filled;
+}
+
+bool CServerDlg::SendBatteryCode(const std::string& code)
+{
+    const bool filled = m_barCode.SendBatteryCode(m_engine, code);
+    if (m_pages && m_mainPagePresent)
+        m_pages->SetMainPageRtc();
+    return filled;
+}
+
+void CServerDlg::CheckBarCodeEcho()
+{
+    m_barCode.CheckBarCodeEcho(m_engine);
+}
+
+uint32_t CServerDlg::GetSignalInt(const char* name)
+{
+    os::LockHolder hold(m_engine.lock);
+    return CSignalReaders::GetSignalInt(m_engine, name);
+}
+
+double CServerDlg::GetSignalDouble(const char* name)
+{
+    os::LockHolder hold(m_engine.lock);
+    return CSignalReaders::GetSignalDouble(m_engine, name);
+}
+
+bool CServerDlg::HasDuplicatePageOrder(const uint8_t order[5])
+{
+    return CSystemFiles::HasDuplicatePageOrder(order);
 }
 
 void CServerDlg::ShowRecordFailures()
@@ -664,7 +750,7 @@ void CServerDlg::EnforceStorageCapacity()
     CRecordStorage::Held held;
     {
         os::LockHolder hold(m_recordLock);
-        for (const CRecordState* state : {&m_record, &m_replayRecord})
+        for (const CRecordState* state : {&m_record, &m_replayRecord, &m_feynWriter.State(), &m_hnWriter.State()})
             for (const std::string& path : {state->name, state->previousName})
                 if (!path.empty() && state->Holds(path))
                     held.insert(path.substr(path.find_last_of("/\\") + 1));
@@ -784,6 +870,8 @@ void CServerDlg::OnTimer3()
         os::LockHolder hold(m_recordLock);
         m_record.DeferredClose();
         m_replayRecord.DeferredClose();
+        m_feynWriter.State().DeferredClose();
+        m_hnWriter.State().DeferredClose();
     }
     if (m_resetPending) {
         ++m_resetCounter;
@@ -924,6 +1012,8 @@ void CServerDlg::OnClose()
     {
         os::LockHolder hold(m_recordLock);
         m_record.CloseCurrent();
+        m_feynWriter.State().CloseCurrent();
+        m_hnWriter.State().CloseCurrent();
     }
     DestroyWindow();
 }
@@ -1148,9 +1238,12 @@ void CServerDlg::OnTriggerSave()
     }
     const int rows = m_firstTrigger ? 2 : 1;
     m_firstTrigger = 0;
-    for (int i = 0; i < rows; ++i)
+    for (int i = 0; i < rows; ++i) {
         if (m_saveMode == 0)
             WriteTextRow(m_record, m_textWriter);
+        else if (m_saveMode == 2)
+            WriteRecordHn();
+    }
     ShowRecordFailures();
 }
 

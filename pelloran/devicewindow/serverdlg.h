@@ -27,9 +27,13 @@
 #include "pelloran/controls/mytabcontrol.h"
 #include "pelloran/devicewindow/alarmlist.h"
 #include "pelloran/devicewindow/alarmrecorder.h"
+#include "pelloran/devicewindow/barcodestate.h"
 #include "pelloran/devicewindow/cellinfoexport.h"
 #include "pelloran/devicewindow/controlmanager.h"
+#include "pelloran/devicewindow/customstore.h"
 #include "pelloran/devicewindow/devicepages.h"
+#include "pelloran/devicewindow/feynrecordwriter.h"
+#include "pelloran/devicewindow/hnrecordwriter.h"
 #include "pelloran/devicewindow/pagerights.h"
 #include "pelloran/devicewindow/parameterbuttons.h"
 #include "pelloran/devicewindow/recordclock.h"
@@ -100,6 +104,19 @@ public:
     BOOL ExportCellInfo(uint8_t mode);
     void WriteWarnInfoFile();
     void WriteAlarmRecords();
+    // Save modes 1 (FN2) and 2 (HN).
+    void LoadCustomStoreConfig(const char* path);
+    void WriteRecordFeyn();
+    void WriteRecordHn();
+    void SaveRecordFileInfo();
+    // The bar-code frames (the bar-code check drives them).
+    bool SendMaterialCode(const std::string& code);
+    bool SendBatteryCode(const std::string& code);
+    void CheckBarCodeEcho();
+    CBarCodeState& BarCode() { return m_barCode; }
+    uint32_t GetSignalInt(const char* name);
+    double GetSignalDouble(const char* name);
+    static bool HasDuplicatePageOrder(const uint8_t order[5]);
 
     // Commands of the tool bar and the hidden buttons.
     void OnToolObtainState();
@@ -122,6 +139,9 @@ public:
     void SetRecordClock(CRecordClock* clock) { m_clock = clock ? clock : &m_systemClock; }
     CRecordState& RecordState() { return m_record; }
     CRecordState& ReplayRecordState() { return m_replayRecord; }
+    CFeynRecordWriter& FeynWriter() { return m_feynWriter; }
+    CHnRecordWriter& HnWriter() { return m_hnWriter; }
+    const CCustomStore& CustomStore() const { return m_customStore; }
     CXlsRecordWriter& XlsWriter() { return *m_xls; }
     CCellInfoExport* CellInfo() { return m_cellInfo.get(); }
     uint64_t StorageLimit() const { return m_storageLimit; }
@@ -268,6 +288,10 @@ private:
     std::unique_ptr<CXlsRecordWriter> m_xls;
     std::unique_ptr<CCellInfoExport> m_cellInfo;
     CAlarmRecorder m_alarmRecorder;
+    CCustomStore m_customStore;
+    CFeynRecordWriter m_feynWriter;
+    CHnRecordWriter m_hnWriter;
+    CBarCodeState m_barCode;
     uint64_t m_storageLimit;
     uint32_t m_resetCounter;      // ticks since this window's DTU reset went out
     HWND m_panels[kPanels];
