@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "os/messagesink.h"
@@ -239,6 +240,117 @@ TEST(BarCode, CharactersAndCodesParseAsTheFactoryWroteThem)
     EXPECT_EQ(31, CBarCodeState::CharValue('Y'));
     EXPECT_EQ(-1, CBarCodeState::CharValue('0'));
     EXPECT_EQ(-1, CBarCodeState::CharValue('Z'));
+}
+
+std::string BarCodeTable(bool withStatus = true)
+{
+    std::string t = ChannelLine("条形码信息控制", "00000200", 1, "00000000", "SEND", 100, "G", "L", "DISABLE") +
+                    SignalLine("C_生产日期-年", "UINT16", "", 16) + SignalLine("C_生产日期-月", "UINT8", "", 8) +
+                    SignalLine("C_生产日期-日", "UINT8", "", 8) + SignalLine("C_流水号", "UINT16", "", 16) +
+                    SignalLine("C_电池编号", "STR", "", 128) + SignalLine("C_供应商代码", "STR", "", 56) + "@end\r\n";
+    if (withStatus)
+        t += ChannelLine("条形码信息状态", "00000201", 2, "00000000", "RECV", 100, "G") +
+             SignalLine("S_年", "UINT16", "", 16) + SignalLine("S_月", "UINT8", "", 8) + SignalLine("S_日", "UINT8", "", 8) +
+             SignalLine("S_流水号", "UINT16", "", 16) + SignalLine("S_电池编号", "STR", "", 128) +
+             SignalLine("S_供应商代码", "STR", "", 56) + "@end\r\n";
+    t += ChannelLine("系统时间控制", "00000202", 3, "00000000", "SEND", 100, "S", "L", "DISABLE") +
+         SignalLine("T", "UINT32", "", 32) + "@end\r\n" + ChannelLine("RTC时间", "00000203", 4, "00000000", "RECV", 100, "S") +
+         SignalLine("R", "UINT32", "", 32) + "@end\r\n";
+    return t;
+}
+
+std::string Text(Engine& e, const char* name)
+{
+    const SignalRecord& s = e.Sig(name);
+    const uint32_t n = (s.lastBit - s.firstBit + 1) / 8;
+    return std::string((const char*)e.m.dataArea + s.value, n);
+}
+
+TEST(BarCode, CodesFillTheControlChannelWithTheirFields)
+{
+    // Material codes (30): "X", battery number (16), supplier (7), year, month, day, serial (3).
+    auto material = [](const char* ymd, const char* serial) {
+        return std::string("XBATTERYNUMBER001SUPPLYJ") + ymd + serial;
+    };
+    // Battery codes (24): supplier (3), battery number (11), year, month, day, serial (7).
+    auto battery = [](const char* ymd, const char* serial) { return std::string("SUPBATTERY0001") + ymd + serial; };
+    const struct {
+        std::string code;
+        uint16_t year, month, day;
+        uint32_t serial;
+        const char* battery;
+        const char* supplier;
+    } cases[] = {
+        {material("JCF", "A07") + "X", 0, 0, 0, 0, "", ""},  // 31 characters: refused
+        {material("JCF", "A0"), 0, 0, 0, 0, "", ""},         // 29: refused
+        {material("JCF", "A07"), 2018, 12, 15, 1007, "BATTERYNUMBER001", "SUPPLYJ"},
+        {material("1D9", "012"), 2001, 0, 9, 12, "BATTERYNUMBER001", "SUPPLYJ"},
+        {material("I@Z", "307"), 2017, 16, 0, 307, "BATTERYNUMBER001", "SUPPLYJ"},
+        {material("JCF", "A0X"), 2018, 12, 15, 0, "BATTERYNUMBER001", "SUPPLYJ"},  // serial kept (0)
+        {battery("J3F", "0012345"), 2028, 3, 15, 12345, "BATTERY0001", "SUP"},
+        {battery("IC1", "0A1B2C3"), 2027, 12, 1, 10203, "BATTERY0001", "SUP"},
+        {battery("0Z0", "1234567"), 0, 0, 0, 1234567, "BATTERY0001", "SUP"},
+    };
+    for (const auto& c : cases) {
+        Engine e(BarCodeTable());
+        CBarCodeState state;
+        const std::string& code = c.code;
+        const bool sent = code.size() == 30 ? state.SendMaterialCode(e.m, code)
+                                            : code.size() == 24 ? state.SendBatteryCode(e.m, code) : false;
+        if (code.size() != 30 && code.size() != 24) {
+            EXPECT_FALSE(sent) << code;
+            EXPECT_EQ(0, e.Ch("条形码信息控制").sendEnable);
+            continue;
+        }
+        ASSERT_TRUE(sent) << code;
+        EXPECT_EQ(c.year, e.Sig("C_生产日期-年").value) << code;
+        EXPECT_EQ(c.month, e.Sig("C_生产日期-月").value) << code;
+        EXPECT_EQ(c.day, e.Sig("C_生产日期-日").value) << code;
+        EXPECT_EQ(c.serial & 0xFFFF, e.Sig("C_流水号").value) << code;
+        EXPECT_EQ(c.serial, state.Serial) << code;
+        EXPECT_EQ(std::string(c.battery) + std::string(16 - strlen(c.battery), '\0'), Text(e, "C_电池编号")) << code;
+        EXPECT_EQ(std::string(c.supplier) + std::string(7 - strlen(c.supplier), '\0'), Text(e, "C_供应商代码")) << code;
+        for (const char* channel : {"条形码信息控制", "条形码信息状态", "系统时间控制", "RTC时间"})
+            EXPECT_EQ(1, e.Ch(channel).sendEnable) << channel;
+        EXPECT_EQ(1, state.Waiting);
+    }
+}
+
+TEST(BarCode, TheEchoConfirmsAtOnceOrFailsAtTheSixthComparison)
+{
+    Engine e(BarCodeTable());
+    CBarCodeState state;
+    ASSERT_TRUE(state.SendBatteryCode(e.m, "SUPBATTERY0001J3F0012345"));
+    // The device reports what was sent: confirmed at the first comparison.
+    CChannelManager& m = e.m;
+    const int s = e.SigIndex("S_年"), c = e.SigIndex("C_生产日期-年");
+    for (int k = 0; k < 6; ++k) {
+        m.signals[s + k].value = m.signals[c + k].dataType == DATATYPE_STR ? m.signals[s + k].value : m.signals[c + k].value;
+    }
+    memcpy(m.dataArea + e.Sig("S_电池编号").value, m.dataArea + e.Sig("C_电池编号").value, 16);
+    memcpy(m.dataArea + e.Sig("S_供应商代码").value, m.dataArea + e.Sig("C_供应商代码").value, 7);
+    state.CheckBarCodeEcho(m);
+    EXPECT_EQ(1, state.Confirmed);
+    EXPECT_EQ(0, state.Waiting);
+    EXPECT_EQ(0, e.Ch("条形码信息控制").sendEnable);
+    // One value differs: the sixth comparison ends the wait unconfirmed.
+    ASSERT_TRUE(state.SendBatteryCode(e.m, "SUPBATTERY0001J3F0012346"));
+    for (int i = 1; i <= 5; ++i) {
+        state.CheckBarCodeEcho(m);
+        EXPECT_EQ(1, state.Waiting) << i;
+    }
+    state.CheckBarCodeEcho(m);
+    EXPECT_EQ(0, state.Waiting);
+    EXPECT_EQ(0, state.Confirmed);
+    EXPECT_EQ(0, e.Ch("条形码信息控制").sendEnable);
+    // Without a status channel nothing can confirm.
+    Engine lone(BarCodeTable(false));
+    CBarCodeState other;
+    ASSERT_TRUE(other.SendBatteryCode(lone.m, "SUPBATTERY0001J3F0012345"));
+    for (int i = 0; i < 6; ++i)
+        other.CheckBarCodeEcho(lone.m);
+    EXPECT_EQ(0, other.Confirmed);
+    EXPECT_EQ(0, other.Waiting);
 }
 
 }  // namespace
