@@ -11,6 +11,7 @@ set(DEVICEWINDOW_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/hnrecordwriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pagerights.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parameterbuttons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pararules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recordcells.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recordclock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recordfailures.cpp
@@ -22,6 +23,7 @@ set(DEVICEWINDOW_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/systemfiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/textrecordwriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/toolbuttons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vehiclespeed.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xlsrecordwriter.cpp)
 list(APPEND CORE_SOURCES ${DEVICEWINDOW_CORE_SOURCES})
 list(APPEND GUI_SOURCES
