@@ -3,12 +3,16 @@
 set(DEVICEWINDOW_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/alarmlines.cpp
   ${CMAKE_CURRENT_LIST_DIR}/alarmrecorder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/barcodereport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/barcodestate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cellinfoexport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controlmanager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/customstore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dcscontrol.cpp
   ${CMAKE_CURRENT_LIST_DIR}/feynrecordwriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hnrecordwriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/infolog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lastbarcodeinfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pagerights.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parameterbuttons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pararules.cpp
@@ -19,6 +23,7 @@ set(DEVICEWINDOW_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/recordfolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recordstate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recordstorage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/relaycommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signalreaders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/systemfiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/textrecordwriter.cpp

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "os/filereplace.h"
 #include "os/messagesink.h"
 #include "os/system.h"
 #include "pelloran/common/textnumber.h"
+#include "pelloran/devicewindow/recordfolder.h"
 #include "pelloran/engine/linefields.h"
 
 const char* const CParaRules::kRuleFile = "./RecordPara/pararuleinfo";
@@ -209,16 +209,6 @@ bool CParaRules::Save(const std::list<PARARULEINFO>& rules, const char* path)
 {
     if (!os::PathExists("RecordPara"))
         os::CreateFolder("RecordPara");
-    const std::string temp = std::string(path) + ".tmp";
-    FILE* f = fopen(temp.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = true;
-    for (const PARARULEINFO& rule : rules)
-        ok = ok && fwrite(&rule, sizeof rule, 1, f) == 1;
-    if (fclose(f) != 0 || !ok || !os::ReplaceFileWith(temp.c_str(), path)) {
-        remove(temp.c_str());
-        return false;
-    }
-    return true;
+    const std::vector<PARARULEINFO> records(rules.begin(), rules.end());
+    return CRecordFolder::WriteWhole(path, records.data(), records.size() * sizeof(PARARULEINFO));
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "os/filereplace.h"
+#include "pelloran/devicewindow/recordfolder.h"
 
 bool RecordFileInfoRecord::Parse(const uint8_t* d, size_t size)
 {
@@ -49,14 +49,5 @@ bool RecordFileInfoRecord::Save(const std::string& path) const
 {
     uint8_t data[kSize];
     Serialize(data);
-    const std::string temp = path + ".tmp";
-    FILE* f = fopen(temp.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool written = fwrite(data, 1, sizeof data, f) == sizeof data;
-    if (fclose(f) != 0 || !written || !os::ReplaceFileWith(temp.c_str(), path.c_str())) {
-        remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return CRecordFolder::WriteWhole(path, data, sizeof data);
 }
