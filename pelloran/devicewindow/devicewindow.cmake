@@ -33,8 +33,14 @@ set(DEVICEWINDOW_CORE_SOURCES
 list(APPEND CORE_SOURCES ${DEVICEWINDOW_CORE_SOURCES})
 list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/alarmdlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/barcodedlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dcsdlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panellook.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/paraprocondlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/relaycontrol.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serverdlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/toolbarex.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/toolbarex.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vehiclespeeddlg.cpp)
 # The texts these write into files and messages are GBK natively too, as in the Windows build (clang, which
 # builds the fuzzers, has no GBK; there the texts stay UTF-8 and the file keys are written as GBK bytes).
 if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

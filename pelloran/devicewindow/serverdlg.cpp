@@ -8,12 +8,16 @@
 #include "os/messagesink.h"
 #include "pelloran/common/debugtrace.h"
 #include "pelloran/devicewindow/alarmdlg.h"
+#include "pelloran/devicewindow/barcodedlg.h"
+#include "pelloran/devicewindow/dcsdlg.h"
 #include "pelloran/devicewindow/devicewindowres.h"
 #include "pelloran/devicewindow/recordfolder.h"
 #include "pelloran/devicewindow/recordstorage.h"
+#include "pelloran/devicewindow/relaycontrol.h"
 #include "pelloran/devicewindow/signalreaders.h"
 #include "pelloran/devicewindow/systemfiles.h"
 #include "pelloran/devicewindow/toolbuttons.h"
+#include "pelloran/devicewindow/vehiclespeeddlg.h"
 #include "pelloran/engine/commonfunc.h"
 #include "pelloran/engine/mainchannelconfig.h"
 #include "pelloran/pelloranapp.h"
@@ -38,6 +42,10 @@ BEGIN_MESSAGE_MAP(CServerDlg, CDialog)
     ON_COMMAND(ID_TOOL_QUERY_ALARM, &CServerDlg::OnQueryAlarmCommand)
     ON_COMMAND(ID_TOOL_PAGE_PASSWORD, &CServerDlg::OnSetPagePassword)
     ON_COMMAND(ID_TOOL_CHART, &CServerDlg::OnChart)
+    ON_COMMAND(ID_TOOL_RELAY_CONTROL, &CServerDlg::OnRelayControl)
+    ON_COMMAND(ID_TOOL_DCS, &CServerDlg::OnDcsTool)
+    ON_COMMAND(ID_TOOL_BARCODE, &CServerDlg::OnBarCodeSet)
+    ON_COMMAND(ID_TOOL_VIEW_SPEED, &CServerDlg::OnViewSpeed)
     ON_COMMAND(ID_TOOL_SIMULATE_MASTER, &CServerDlg::OnSimulateMaster)
     ON_COMMAND(ID_TOOL_TRIGGER_SAVE, &CServerDlg::OnTriggerSave)
     ON_COMMAND(ID_TOOL_DTU_RESET, &CServerDlg::OnDtuReset)
@@ -1118,6 +1126,63 @@ void CServerDlg::OnChart()
     chart->SetWindowText(title);
     chart->ShowWindow(SW_SHOW);
     KeepPanel(kPanelChart, chart);
+}
+
+bool CServerDlg::ShowNewPanel(int panel, CDialog* dialog, UINT templateId, const char* title, bool centre)
+{
+    if (!dialog->Create(templateId, this)) {
+        delete dialog;
+        return false;
+    }
+    if (centre)
+        dialog->CenterWindow();
+    dialog->SetWindowText(title);
+    dialog->ShowWindow(SW_SHOW);
+    KeepPanel(panel, dialog);
+    return true;
+}
+
+void CServerDlg::OnRelayControl()
+{
+    if (!HasRight(1))
+        return;
+    const char* title = CRelayControl::Title(English());
+    if (ShowOpenPanel(kPanelRelay, title))
+        return;
+    CRelayControl* relay = new CRelayControl(NULL);
+    relay->SetSource(&m_engine, m_relayConfigPath, m_linkListPath);
+    ShowNewPanel(kPanelRelay, relay, IDD_RELAY_CONTROL, title, false);
+}
+
+void CServerDlg::OnDcsTool()
+{
+    const char* title = CDcsDlg::Title(English());
+    if (ShowOpenPanel(kPanelDcs, title))
+        return;
+    CDcsDlg* dcs = new CDcsDlg(NULL);
+    dcs->SetChannelManager(&m_engine);
+    ShowNewPanel(kPanelDcs, dcs, IDD_DCS, title, true);
+}
+
+void CServerDlg::OnBarCodeSet()
+{
+    const char* title = CBarCodeDlg::Title(English());
+    if (ShowOpenPanel(kPanelBarCode, title))
+        return;
+    CBarCodeDlg* barCode = new CBarCodeDlg(NULL);
+    barCode->SetChannelManager(&m_engine);
+    barCode->SetDeviceWindow(this);
+    ShowNewPanel(kPanelBarCode, barCode, IDD_BARCODE, title, true);
+}
+
+void CServerDlg::OnViewSpeed()
+{
+    const char* title = CVehicleSpeedDlg::Title(English());
+    if (ShowOpenPanel(kPanelSpeed, title))
+        return;
+    CVehicleSpeedDlg* speed = new CVehicleSpeedDlg(NULL);
+    speed->SetChannelManager(&m_engine);
+    ShowNewPanel(kPanelSpeed, speed, IDD_VEHICLE_SPEED, title, true);
 }
 
 // Reads the text of the bar button at `position`; when it is `first` it becomes `second` and the reverse.

@@ -123,6 +123,10 @@ public:
     void OnToolStartEditing();
     void OnSetPagePassword();
     void OnChart();
+    void OnRelayControl();
+    void OnDcsTool();
+    void OnBarCodeSet();
+    void OnViewSpeed();
     void OnSimulateMaster();
     void OnTriggerSave();
     void OnDtuReset();
@@ -148,7 +152,9 @@ public:
     uint8_t ResetPending() const { return m_resetPending; }
     // The window of a panel this window opened and that is still open (null otherwise).
     CWnd* OpenPanel(int panel);
-    enum Panel { kPanelAlarm, kPanelPagePassword, kPanelChart, kPanels };
+    enum Panel {
+        kPanelAlarm, kPanelPagePassword, kPanelChart, kPanelRelay, kPanelDcs, kPanelBarCode, kPanelSpeed, kPanels
+    };
 
     // State for the tests and the commands.
     MyTabControl& TabControl() { return m_tab; }
@@ -218,6 +224,9 @@ private:
     // Open-once: shows this window's panel when it is still open; false when there is none to show.
     bool ShowOpenPanel(int panel, const char* title);
     void KeepPanel(int panel, CWnd* window);
+    // Creates a made panel's window from `templateId` with this window as parent, titles it (centred when
+    // asked), shows and keeps it; false (the object deleted) when the window could not be made.
+    bool ShowNewPanel(int panel, CDialog* dialog, UINT templateId, const char* title, bool centre);
     bool ToggleButtonText(int position, const char* first, const char* second, bool* nowSecond);
     void SetToolButton(int position);
 

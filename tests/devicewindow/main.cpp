@@ -1,6 +1,7 @@
 // The device window tests' own application object and main. Run as "--show FOLDER [alarm]" it opens the
 // device window on the system of FOLDER (a copy of the demo) as entering it does, the alarm viewer too when
-// asked, for a screenshot, and runs until it is closed (or the process is ended).
+// asked, for a screenshot, and runs until it is closed (or the process is ended); "--hold PATH" keeps a
+// file open for a test.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -51,9 +52,23 @@ static int ShowForScreenshot(const std::string& folder, bool alarm)
     return 0;
 }
 
+// "--hold PATH": holds the file open without sharing until the process is ended (another program that
+// keeps a file the window wants to write).
+static int HoldFile(const char* path)
+{
+    HANDLE file = ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_ALWAYS, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return 1;
+    ::Sleep(120000);
+    ::CloseHandle(file);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     g_app.SetStartup(::GetModuleHandleA(NULL), (LPSTR) "", SW_SHOWNORMAL);
+    if (argc >= 3 && strcmp(argv[1], "--hold") == 0)
+        return HoldFile(argv[2]);
     if (argc >= 3 && strcmp(argv[1], "--show") == 0)
         return ShowForScreenshot(argv[2], argc >= 4 && strcmp(argv[3], "alarm") == 0);
     ::testing::InitGoogleTest(&argc, argv);
