@@ -11,7 +11,6 @@ set(DEVICEWINDOW_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/dcscontrol.cpp
   ${CMAKE_CURRENT_LIST_DIR}/feynrecordwriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hnrecordwriter.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/infolog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lastbarcodeinfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pagerights.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parameterbuttons.cpp

@@ -4,8 +4,8 @@
 
 #include "os/messagesink.h"
 #include "pelloran/devicewindow/devicewindowres.h"
-#include "pelloran/devicewindow/infolog.h"
 #include "pelloran/devicewindow/panellook.h"
+#include "pelloran/pages/infolog.h"
 #include "pelloran/resource.h"
 #include "pelloran/shell/globalpararecord.h"
 #include "pelloran/shell/shelllook.h"
@@ -158,7 +158,7 @@ void CRelayControl::OnSwitch(int i)
     if (m_config.items[i].text[0]) {
         const std::string text = CRelayCommand::ConfirmationText(m_config.items[i].text);
         const bool yes = ::MessageBoxA(m_hWnd, text.c_str(), "提示", MB_YESNO) == IDYES;
-        CInfoLog::Append(yes, text);
+        CInfoLog::Append(yes, text, english);
         if (!yes)
             return;
     }

@@ -1,5 +1,5 @@
-// The panels' window-free parts: the relay panel's commands in the channel table, the "Info.log" entries,
-// the bar-code check's record and device report, and the DCS fixture's commands and checks.
+// The panels' window-free parts: the relay panel's commands in the channel table, the bar-code check's
+// record and device report, and the DCS fixture's commands and checks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +11,6 @@
 #include "pelloran/devicewindow/barcodereport.h"
 #include "pelloran/devicewindow/controlmanager.h"
 #include "pelloran/devicewindow/dcscontrol.h"
-#include "pelloran/devicewindow/infolog.h"
 #include "pelloran/devicewindow/lastbarcodeinfo.h"
 #include "pelloran/devicewindow/relaycommand.h"
 #include "tests/engine/testutil.h"
@@ -172,37 +171,6 @@ TEST_F(Relay, SwitchStatesAreTheLowByteOfIntegerSignals)
     EXPECT_EQ(2, CRelayCommand::ReadSwitchState(e->m, "主正状态"));
     EXPECT_EQ(0, CRelayCommand::ReadSwitchState(e->m, "版本"));
     EXPECT_EQ(0, CRelayCommand::ReadSwitchState(e->m, "没有"));
-}
-
-// ---- Info.log -------------------------------------------------------------------------------------------------
-
-TEST(InfoLog, AnEntryHoldsTheTimeTheAnswerAndTheTextShown)
-{
-    struct tm when = {};
-    when.tm_year = 124;
-    when.tm_mon = 2;
-    when.tm_mday = 5;
-    when.tm_hour = 14;
-    when.tm_min = 7;
-    when.tm_sec = 9;
-    EXPECT_EQ("2024/03/05-14:07:09 已点击“是”按钮(确认？\r\n请注意,安全)\r\n\r\n",
-              CInfoLog::Entry(when, true, "确认？\r\n请注意,安全"));
-    EXPECT_EQ("2024/03/05-14:07:09 已点击“否”按钮(x)\r\n\r\n", CInfoLog::Entry(when, false, "x"));
-}
-
-TEST(InfoLog, EntriesGoToTheFirstFolderThatTakesThem)
-{
-    TempDir dir;
-    WriteFile(dir.File("a"), "a file where a folder must be");
-    fs::create_directory(dir.File("b"));
-    WriteFile(dir.File("b/SaveData"), "a file where the log's folder must be");
-    const std::vector<std::string> folders = {dir.File("a/SaveData/"), dir.File("b/SaveData/"),
-                                              dir.File("c/SaveData/")};
-    fs::create_directory(dir.File("c"));
-    EXPECT_EQ(dir.File("c/SaveData/Info.log"), CInfoLog::AppendTo(folders, "one\r\n"));
-    EXPECT_EQ(dir.File("c/SaveData/Info.log"), CInfoLog::AppendTo(folders, "two\r\n"));
-    EXPECT_EQ("one\r\ntwo\r\n", ReadFile(dir.File("c/SaveData/Info.log")));
-    EXPECT_EQ("", CInfoLog::AppendTo({dir.File("a/SaveData/"), dir.File("b/SaveData/")}, "three"));
 }
 
 // ---- bar-code check -------------------------------------------------------------------------------------------

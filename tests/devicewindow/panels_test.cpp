@@ -15,11 +15,12 @@
 #include "pelloran/devicewindow/barcodedlg.h"
 #include "pelloran/devicewindow/dcsdlg.h"
 #include "pelloran/devicewindow/devicewindowres.h"
-#include "pelloran/devicewindow/infolog.h"
 #include "pelloran/devicewindow/paraprocondlg.h"
 #include "pelloran/devicewindow/relaycontrol.h"
 #include "pelloran/devicewindow/vehiclespeeddlg.h"
 #include "pelloran/engine/commonfunc.h"
+#include "pelloran/pages/infolog.h"
+#include "pelloran/pages/pagemessage.h"
 #include "pelloran/pelloranapp.h"
 #include "pelloran/shell/globalpararecord.h"
 #include "tests/devicewindow/windowtest.h"
@@ -334,9 +335,10 @@ TEST_F(Panels, InfoLogFallsBackToTheWorkingFolderAndSaysOnceWhenNoFolderTakesIt)
         Clear() { fs::remove_all(kLogFolder); }
         ~Clear() { fs::remove_all(kLogFolder); }
     } clear;
+    PageMessage::Recorder boxes;
     { std::ofstream block(kLogFolder); block << "not a folder"; }
-    ASSERT_TRUE(CInfoLog::Append(true, "第一条"));
-    EXPECT_EQ("已点击“是”按钮(第一条)\r\n\r\n", WithoutStamp(FileText(work.File("SaveData/Info.log"))));
+    ASSERT_TRUE(CInfoLog::Append(true, "第一条", false));
+    EXPECT_EQ("已点击“是”按钮(第一条)\r\n\r\n", WithoutStamp(FileText(work.File("Info.log"))));
 
     fs::remove(kLogFolder);
     fs::create_directory(kLogFolder);
@@ -356,22 +358,23 @@ TEST_F(Panels, InfoLogFallsBackToTheWorkingFolderAndSaysOnceWhenNoFolderTakesIt)
         return false;
     }, 10000);
     EXPECT_TRUE(held);
-    EXPECT_TRUE(CInfoLog::Append(false, "第二条"));
+    EXPECT_TRUE(CInfoLog::Append(false, "第二条", false));
     ::TerminateProcess(pi.hProcess, 0);
     ::WaitForSingleObject(pi.hProcess, 5000);
     ::CloseHandle(pi.hProcess);
     ::CloseHandle(pi.hThread);
     EXPECT_EQ("", FileText(kLog));
-    const std::string text = FileText(work.File("SaveData/Info.log"));
+    const std::string text = FileText(work.File("Info.log"));
     EXPECT_EQ("已点击“否”按钮(第二条)\r\n\r\n", WithoutStamp(text.substr(text.find("\r\n\r\n") + 4)));
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(boxes.Entries.empty());
 
     fs::remove_all(kLogFolder);
     { std::ofstream block(kLogFolder); block << "not a folder"; }
-    fs::remove_all(work.File("SaveData"));
-    { std::ofstream block(work.File("SaveData")); block << "not a folder"; }
-    EXPECT_FALSE(CInfoLog::Append(true, "第三条"));
-    EXPECT_EQ((std::vector<std::string>{"操作日志Info.log无法写入。"}), Texts());
+    fs::remove(work.File("Info.log"));
+    fs::create_directory(work.File("Info.log"));  // a folder where the log must be
+    EXPECT_FALSE(CInfoLog::Append(true, "第三条", false));
+    ASSERT_EQ(1u, boxes.Entries.size());
+    EXPECT_EQ("Info.log无法写入。", boxes.Entries[0].text);
 }
 
 TEST_F(Panels, TheBarCodeCheckRefusesWrongLengthsAndKeepsItsRecord)
