@@ -71,6 +71,12 @@ HWND CParaProConDlg::Open(CWnd* owner, const char* configPath, HWND kept)
     return editor->m_hWnd;
 }
 
+void CParaProConDlg::OpenFromToolSettings(CWnd* toolSettings, const char* configPath)
+{
+    static HWND kept = NULL;
+    kept = Open(toolSettings, configPath, kept);
+}
+
 void CParaProConDlg::SetConfigPath(const char* path)
 {
     if (!path || !*path || strlen(path) >= sizeof m_configPath)

@@ -27,6 +27,9 @@ public:
     // with its title, else makes one for `configPath` (the chosen system's main channel configuration),
     // owned by `owner`. The window to keep for the next click, or null when none could be made.
     static HWND Open(CWnd* owner, const char* configPath, HWND kept);
+    // The tool settings window's button 575 (CToolSetDlg::SetProtectionOpener): Open, keeping the editor
+    // between clicks.
+    static void OpenFromToolSettings(CWnd* toolSettings, const char* configPath);
 
     // Ignored when empty or 256 characters and more.
     void SetConfigPath(const char* path);

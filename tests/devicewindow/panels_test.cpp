@@ -48,6 +48,14 @@ std::string ItemText(CWnd* w, int id)
     return text;
 }
 
+BOOL CALLBACK CountEditors(HWND hwnd, LPARAM count)
+{
+    char text[64] = {};
+    ::GetWindowTextA(hwnd, text, sizeof text);
+    *(int*)count += strcmp(text, "参数设置保护配置界面") == 0 && ::IsWindowVisible(hwnd);
+    return TRUE;
+}
+
 // An entry of "Info.log" without its time stamp ("2024/05/17-10:20:30 " is 20 bytes), after checking it.
 std::string WithoutStamp(const std::string& entry)
 {
@@ -162,6 +170,14 @@ TEST_F(Panels, TheRuleEditorOpensOnceAddsAndDeletesRules)
     EXPECT_EQ(2u, ParaRuleList.size());
     ::SendMessageA(editor, WM_CLOSE, 0, 0);
     EXPECT_FALSE(::IsWindow(editor));
+
+    // The tool settings window's opener keeps its editor between clicks.
+    CParaProConDlg::OpenFromToolSettings(window, "Systems\\Test\\Main.txt");
+    CParaProConDlg::OpenFromToolSettings(window, "Systems\\Test\\Main.txt");
+    int editors = 0;
+    ::EnumWindows(CountEditors, (LPARAM)&editors);
+    EXPECT_EQ(1, editors);
+    ::SendMessageA(::FindWindowA(NULL, "参数设置保护配置界面"), WM_CLOSE, 0, 0);
 }
 
 TEST_F(Panels, EachPanelOpensFromItsCommandOnceWithItsTitle)
