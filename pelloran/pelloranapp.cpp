@@ -5,12 +5,14 @@
 
 #include <cstring>
 
+#include "pelloran/devicewindow/paraprocondlg.h"
 #include "pelloran/shell/globalpararecord.h"
 #include "pelloran/shell/instancecounter.h"
 #include "pelloran/shell/login.h"
 #include "pelloran/shell/loginskip.h"
 #include "os/system.h"
 #include "pelloran/shell/pellorandlg.h"
+#include "pelloran/tools/toolsetdlg.h"
 #include "pelloran/programwindows.h"
 #include "skinui/rendermanager.h"
 #include "pelloran/shell/systeminstanceprobe.h"
@@ -81,6 +83,7 @@ void CPelloranApp::RunShell(const ShellPaths& paths)
     }
     static CProgramWindows windows;
     CPelloranDlg::SetWindowMaker(&windows);
+    CToolSetDlg::SetProtectionOpener(&CParaProConDlg::OpenFromToolSettings);
     CPelloranDlg launcher;
     m_pMainWnd = &launcher;
     launcher.DoModal();

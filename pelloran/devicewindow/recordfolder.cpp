@@ -59,6 +59,20 @@ bool CRecordFolder::Ensure(const std::string& folder, int* error)
     return false;
 }
 
+bool CRecordFolder::WriteWhole(const std::string& path, const void* data, size_t size)
+{
+    const std::string temp = path + ".tmp";
+    FILE* f = fopen(temp.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool written = size == 0 || fwrite(data, 1, size, f) == size;
+    if (fclose(f) != 0 || !written || !os::ReplaceFileWith(temp.c_str(), path.c_str())) {
+        remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool CRecordFolder::Copy(const std::string& from, const std::string& to, int* error)
 {
     FILE* in = fopen(from.c_str(), "rb");

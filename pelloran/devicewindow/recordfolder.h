@@ -3,6 +3,7 @@
 // "..\RecordDataFile" for data records, "..\RecordWarnInfoFile" for alarms and warnings; and the few file
 // operations of the recorders (one-level folder creation, a copy that never leaves half a file, the hidden
 // attribute). Window-free.
+#include <cstddef>
 #include <string>
 
 class CRecordFolder {
@@ -17,6 +18,9 @@ public:
     // then unchanged. A missing `from` is a failure with ENOENT.
     static bool Copy(const std::string& from, const std::string& to, int* error = nullptr);
     // The hidden attribute on Windows (nothing elsewhere); false when it could not be set.
+    // Writes `size` bytes as the whole new content of `path` through a temporary file moved over it; false
+    // (the old content unchanged) when it could not be written.
+    static bool WriteWhole(const std::string& path, const void* data, size_t size);
     static bool SetHidden(const std::string& path, bool hidden);
     static bool Exists(const std::string& path);
 };

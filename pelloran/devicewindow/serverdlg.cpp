@@ -8,11 +8,16 @@
 #include "os/messagesink.h"
 #include "pelloran/common/debugtrace.h"
 #include "pelloran/devicewindow/alarmdlg.h"
+#include "pelloran/devicewindow/barcodedlg.h"
+#include "pelloran/devicewindow/dcsdlg.h"
 #include "pelloran/devicewindow/devicewindowres.h"
 #include "pelloran/devicewindow/recordfolder.h"
 #include "pelloran/devicewindow/recordstorage.h"
+#include "pelloran/devicewindow/relaycontrol.h"
+#include "pelloran/devicewindow/signalreaders.h"
 #include "pelloran/devicewindow/systemfiles.h"
 #include "pelloran/devicewindow/toolbuttons.h"
+#include "pelloran/devicewindow/vehiclespeeddlg.h"
 #include "pelloran/engine/commonfunc.h"
 #include "pelloran/engine/mainchannelconfig.h"
 #include "pelloran/pelloranapp.h"
@@ -37,6 +42,10 @@ BEGIN_MESSAGE_MAP(CServerDlg, CDialog)
     ON_COMMAND(ID_TOOL_QUERY_ALARM, &CServerDlg::OnQueryAlarmCommand)
     ON_COMMAND(ID_TOOL_PAGE_PASSWORD, &CServerDlg::OnSetPagePassword)
     ON_COMMAND(ID_TOOL_CHART, &CServerDlg::OnChart)
+    ON_COMMAND(ID_TOOL_RELAY_CONTROL, &CServerDlg::OnRelayControl)
+    ON_COMMAND(ID_TOOL_DCS, &CServerDlg::OnDcsTool)
+    ON_COMMAND(ID_TOOL_BARCODE, &CServerDlg::OnBarCodeSet)
+    ON_COMMAND(ID_TOOL_VIEW_SPEED, &CServerDlg::OnViewSpeed)
     ON_COMMAND(ID_TOOL_SIMULATE_MASTER, &CServerDlg::OnSimulateMaster)
     ON_COMMAND(ID_TOOL_TRIGGER_SAVE, &CServerDlg::OnTriggerSave)
     ON_COMMAND(ID_TOOL_DTU_RESET, &CServerDlg::OnDtuReset)
@@ -61,6 +70,7 @@ enum {
 };
 
 const char kClearLog[] = "R_ClearData.txt";
+const char kRecordFileInfo[] = "RecordFileInfo.bin";
 
 bool English()
 {
@@ -121,6 +131,8 @@ CServerDlg::~CServerDlg()
 {
     m_destroying = true;
     m_ready = 0;
+    if (m_saveMode == 2)
+        SaveRecordFileInfo();
     if (m_hWnd) {
         for (UINT_PTR id : {kTimerTimeouts, kTimerButtons, kTimerDeferredClose, kTimerSeconds, kTimerStorage, kTimerSend})
             KillTimer(id);
@@ -129,6 +141,8 @@ CServerDlg::~CServerDlg()
         os::LockHolder hold(m_recordLock);
         m_record.CloseAll();
         m_replayRecord.CloseAll();
+        m_feynWriter.State().CloseAll();
+        m_hnWriter.State().CloseAll();
     }
     // The pages go before the tab control that holds them.
     m_pages.reset();
@@ -229,6 +243,15 @@ BOOL CServerDlg::OnInitDialog()
     SetUpControlPages();
     m_relayConfigPath = CSystemFiles::SystemFile(m_mainConfigPath, "RelayControlConfig.txt");
     m_customStorePath = CSystemFiles::SystemFile(m_mainConfigPath, "CustomStoreConfig.txt");
+    if (m_saveMode == 1) {
+        LoadCustomStoreConfig(m_customStorePath.c_str());
+    } else if (m_saveMode == 2) {
+        // The window keeps the launcher's address: a place of another address is not this window's.
+        RecordFileInfoRecord info;
+        const bool loaded = info.Load(kRecordFileInfo);
+        os::LockHolder hold(m_recordLock);
+        m_hnWriter.Continue(loaded ? &info : nullptr, m_address, *m_clock);
+    }
     m_chartConfigPath = CSystemFiles::SystemFile(m_mainConfigPath, "ChartConfig.txt");
     SetUpDisplayPages();
 
@@ -632,6 +655,12 @@ void CServerDlg::WriteSaveModeRow()
     case 0:
         WriteTextRow(m_record, m_textWriter);
         break;
+    case 1:
+        WriteRecordFeyn();
+        break;
+    case 2:
+        WriteRecordHn();
+        break;
     case 3:
         WriteRecordXls(m_xls->RowCounter() % 10 == 0 ? 1 : 0);
         break;
@@ -641,6 +670,71 @@ void CServerDlg::WriteSaveModeRow()
     default:
         break;
     }
+}
+
+void CServerDlg::LoadCustomStoreConfig(const char* path)
+{
+    m_customStore.Load(path, English());
+}
+
+void CServerDlg::WriteRecordFeyn()
+{
+    os::LockHolder hold(m_recordLock);
+    m_feynWriter.WriteRow(m_customStore, m_barCode.Linked != 0, m_barCode.ScannedCode, RowSource(), m_failures);
+}
+
+void CServerDlg::WriteRecordHn()
+{
+    os::LockHolder hold(m_recordLock);
+    m_hnWriter.WriteRow(RowSource(), *m_clock, m_failures);
+}
+
+void CServerDlg::SaveRecordFileInfo()
+{
+    RecordFileInfoRecord place;
+    {
+        os::LockHolder hold(m_recordLock);
+        place = m_hnWriter.Place(m_address);
+    }
+    place.Save(kRecordFileInfo);
+}
+
+bool CServerDlg::SendMaterialCode(const std::string& code)
+{
+    const bool filled = m_barCode.SendMaterialCode(m_engine, code);
+    if (m_pages && m_mainPagePresent)
+        m_pages->SetMainPageRtc();
+    return filled;
+}
+
+bool CServerDlg::SendBatteryCode(const std::string& code)
+{
+    const bool filled = m_barCode.SendBatteryCode(m_engine, code);
+    if (m_pages && m_mainPagePresent)
+        m_pages->SetMainPageRtc();
+    return filled;
+}
+
+void CServerDlg::CheckBarCodeEcho()
+{
+    m_barCode.CheckBarCodeEcho(m_engine);
+}
+
+uint32_t CServerDlg::GetSignalInt(const char* name)
+{
+    os::LockHolder hold(m_engine.lock);
+    return CSignalReaders::GetSignalInt(m_engine, name);
+}
+
+double CServerDlg::GetSignalDouble(const char* name)
+{
+    os::LockHolder hold(m_engine.lock);
+    return CSignalReaders::GetSignalDouble(m_engine, name);
+}
+
+bool CServerDlg::HasDuplicatePageOrder(const uint8_t order[5])
+{
+    return CSystemFiles::HasDuplicatePageOrder(order);
 }
 
 void CServerDlg::ShowRecordFailures()
@@ -664,7 +758,7 @@ void CServerDlg::EnforceStorageCapacity()
     CRecordStorage::Held held;
     {
         os::LockHolder hold(m_recordLock);
-        for (const CRecordState* state : {&m_record, &m_replayRecord})
+        for (const CRecordState* state : {&m_record, &m_replayRecord, &m_feynWriter.State(), &m_hnWriter.State()})
             for (const std::string& path : {state->name, state->previousName})
                 if (!path.empty() && state->Holds(path))
                     held.insert(path.substr(path.find_last_of("/\\") + 1));
@@ -784,6 +878,8 @@ void CServerDlg::OnTimer3()
         os::LockHolder hold(m_recordLock);
         m_record.DeferredClose();
         m_replayRecord.DeferredClose();
+        m_feynWriter.State().DeferredClose();
+        m_hnWriter.State().DeferredClose();
     }
     if (m_resetPending) {
         ++m_resetCounter;
@@ -924,6 +1020,8 @@ void CServerDlg::OnClose()
     {
         os::LockHolder hold(m_recordLock);
         m_record.CloseCurrent();
+        m_feynWriter.State().CloseCurrent();
+        m_hnWriter.State().CloseCurrent();
     }
     DestroyWindow();
 }
@@ -1028,6 +1126,63 @@ void CServerDlg::OnChart()
     chart->SetWindowText(title);
     chart->ShowWindow(SW_SHOW);
     KeepPanel(kPanelChart, chart);
+}
+
+bool CServerDlg::ShowNewPanel(int panel, CDialog* dialog, UINT templateId, const char* title, bool centre)
+{
+    if (!dialog->Create(templateId, this)) {
+        delete dialog;
+        return false;
+    }
+    if (centre)
+        dialog->CenterWindow();
+    dialog->SetWindowText(title);
+    dialog->ShowWindow(SW_SHOW);
+    KeepPanel(panel, dialog);
+    return true;
+}
+
+void CServerDlg::OnRelayControl()
+{
+    if (!HasRight(1))
+        return;
+    const char* title = CRelayControl::Title(English());
+    if (ShowOpenPanel(kPanelRelay, title))
+        return;
+    CRelayControl* relay = new CRelayControl(NULL);
+    relay->SetSource(&m_engine, m_relayConfigPath, m_linkListPath);
+    ShowNewPanel(kPanelRelay, relay, IDD_RELAY_CONTROL, title, false);
+}
+
+void CServerDlg::OnDcsTool()
+{
+    const char* title = CDcsDlg::Title(English());
+    if (ShowOpenPanel(kPanelDcs, title))
+        return;
+    CDcsDlg* dcs = new CDcsDlg(NULL);
+    dcs->SetChannelManager(&m_engine);
+    ShowNewPanel(kPanelDcs, dcs, IDD_DCS, title, true);
+}
+
+void CServerDlg::OnBarCodeSet()
+{
+    const char* title = CBarCodeDlg::Title(English());
+    if (ShowOpenPanel(kPanelBarCode, title))
+        return;
+    CBarCodeDlg* barCode = new CBarCodeDlg(NULL);
+    barCode->SetChannelManager(&m_engine);
+    barCode->SetDeviceWindow(this);
+    ShowNewPanel(kPanelBarCode, barCode, IDD_BARCODE, title, true);
+}
+
+void CServerDlg::OnViewSpeed()
+{
+    const char* title = CVehicleSpeedDlg::Title(English());
+    if (ShowOpenPanel(kPanelSpeed, title))
+        return;
+    CVehicleSpeedDlg* speed = new CVehicleSpeedDlg(NULL);
+    speed->SetChannelManager(&m_engine);
+    ShowNewPanel(kPanelSpeed, speed, IDD_VEHICLE_SPEED, title, true);
 }
 
 // Reads the text of the bar button at `position`; when it is `first` it becomes `second` and the reverse.
@@ -1148,9 +1303,12 @@ void CServerDlg::OnTriggerSave()
     }
     const int rows = m_firstTrigger ? 2 : 1;
     m_firstTrigger = 0;
-    for (int i = 0; i < rows; ++i)
+    for (int i = 0; i < rows; ++i) {
         if (m_saveMode == 0)
             WriteTextRow(m_record, m_textWriter);
+        else if (m_saveMode == 2)
+            WriteRecordHn();
+    }
     ShowRecordFailures();
 }
 

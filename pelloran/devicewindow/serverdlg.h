@@ -27,9 +27,13 @@
 #include "pelloran/controls/mytabcontrol.h"
 #include "pelloran/devicewindow/alarmlist.h"
 #include "pelloran/devicewindow/alarmrecorder.h"
+#include "pelloran/devicewindow/barcodestate.h"
 #include "pelloran/devicewindow/cellinfoexport.h"
 #include "pelloran/devicewindow/controlmanager.h"
+#include "pelloran/devicewindow/customstore.h"
 #include "pelloran/devicewindow/devicepages.h"
+#include "pelloran/devicewindow/feynrecordwriter.h"
+#include "pelloran/devicewindow/hnrecordwriter.h"
 #include "pelloran/devicewindow/pagerights.h"
 #include "pelloran/devicewindow/parameterbuttons.h"
 #include "pelloran/devicewindow/recordclock.h"
@@ -100,12 +104,29 @@ public:
     BOOL ExportCellInfo(uint8_t mode);
     void WriteWarnInfoFile();
     void WriteAlarmRecords();
+    // Save modes 1 (FN2) and 2 (HN).
+    void LoadCustomStoreConfig(const char* path);
+    void WriteRecordFeyn();
+    void WriteRecordHn();
+    void SaveRecordFileInfo();
+    // The bar-code frames (the bar-code check drives them).
+    bool SendMaterialCode(const std::string& code);
+    bool SendBatteryCode(const std::string& code);
+    void CheckBarCodeEcho();
+    CBarCodeState& BarCode() { return m_barCode; }
+    uint32_t GetSignalInt(const char* name);
+    double GetSignalDouble(const char* name);
+    static bool HasDuplicatePageOrder(const uint8_t order[5]);
 
     // Commands of the tool bar and the hidden buttons.
     void OnToolObtainState();
     void OnToolStartEditing();
     void OnSetPagePassword();
     void OnChart();
+    void OnRelayControl();
+    void OnDcsTool();
+    void OnBarCodeSet();
+    void OnViewSpeed();
     void OnSimulateMaster();
     void OnTriggerSave();
     void OnDtuReset();
@@ -122,13 +143,18 @@ public:
     void SetRecordClock(CRecordClock* clock) { m_clock = clock ? clock : &m_systemClock; }
     CRecordState& RecordState() { return m_record; }
     CRecordState& ReplayRecordState() { return m_replayRecord; }
+    CFeynRecordWriter& FeynWriter() { return m_feynWriter; }
+    CHnRecordWriter& HnWriter() { return m_hnWriter; }
+    const CCustomStore& CustomStore() const { return m_customStore; }
     CXlsRecordWriter& XlsWriter() { return *m_xls; }
     CCellInfoExport* CellInfo() { return m_cellInfo.get(); }
     uint64_t StorageLimit() const { return m_storageLimit; }
     uint8_t ResetPending() const { return m_resetPending; }
     // The window of a panel this window opened and that is still open (null otherwise).
     CWnd* OpenPanel(int panel);
-    enum Panel { kPanelAlarm, kPanelPagePassword, kPanelChart, kPanels };
+    enum Panel {
+        kPanelAlarm, kPanelPagePassword, kPanelChart, kPanelRelay, kPanelDcs, kPanelBarCode, kPanelSpeed, kPanels
+    };
 
     // State for the tests and the commands.
     MyTabControl& TabControl() { return m_tab; }
@@ -198,6 +224,9 @@ private:
     // Open-once: shows this window's panel when it is still open; false when there is none to show.
     bool ShowOpenPanel(int panel, const char* title);
     void KeepPanel(int panel, CWnd* window);
+    // Creates a made panel's window from `templateId` with this window as parent, titles it (centred when
+    // asked), shows and keeps it; false (the object deleted) when the window could not be made.
+    bool ShowNewPanel(int panel, CDialog* dialog, UINT templateId, const char* title, bool centre);
     bool ToggleButtonText(int position, const char* first, const char* second, bool* nowSecond);
     void SetToolButton(int position);
 
@@ -268,6 +297,10 @@ private:
     std::unique_ptr<CXlsRecordWriter> m_xls;
     std::unique_ptr<CCellInfoExport> m_cellInfo;
     CAlarmRecorder m_alarmRecorder;
+    CCustomStore m_customStore;
+    CFeynRecordWriter m_feynWriter;
+    CHnRecordWriter m_hnWriter;
+    CBarCodeState m_barCode;
     uint64_t m_storageLimit;
     uint32_t m_resetCounter;      // ticks since this window's DTU reset went out
     HWND m_panels[kPanels];

@@ -279,6 +279,36 @@ def check_cell_info(args):
     shutil.rmtree(folder)
 
 
+def check_paras(args):
+    folder = run(args, "paras")
+    with open(os.path.join(folder, "run", "pararuleinfo"), "rb") as f:
+        data = f.read()
+    check(len(data) == 4 * 88, "rule file of %d bytes" % len(data))
+    want = [("单体过压", 3, 4, 0, 3650, ""), ("温度", 2, 0, -20, 0, ""), ("版本", 0, 6, 0, 0, "V2"),
+            ("版本", 0, 1, 0, 12, "12")]
+    for i, (name, typ, code, sv, uv, text) in enumerate(want):
+        rec = struct.unpack_from("<20sIIiI52s", data, 88 * i)
+        check(rec[0].split(b"\0")[0] == name.encode("gbk") and rec[0][len(name.encode("gbk")):] == bytes(20 - len(name.encode("gbk"))),
+              "rule %d name %r" % (i, rec[0]))
+        check(rec[1:3] == (typ, code), "rule %d type and code %r" % (i, rec[1:3]))
+        if typ in (2, 4, 6):
+            check(rec[3] == sv, "rule %d signed value %d" % (i, rec[3]))
+        elif typ in (1, 3, 5):
+            check(rec[4] == uv, "rule %d unsigned value %d" % (i, rec[4]))
+        else:
+            check(rec[5].split(b"\0")[0] == text.encode("gbk"), "rule %d text %r" % (i, rec[5]))
+            if code <= 5:
+                check(rec[4] == uv, "rule %d keeps the number for the length check: %d" % (i, rec[4]))
+    with open(os.path.join(folder, "run", "vehiclepara"), "rb") as f:
+        data = f.read()
+    check(len(data) == 200, "vehiclepara of %d bytes" % len(data))
+    values = struct.unpack_from("<18d", data, 0)
+    check(list(values[:13]) == [0.5 * (i + 1) for i in range(13)], "parameters %r" % (values[:13],))
+    check(list(values[13:]) == [0.0] * 5, "the five variables written as zeros %r" % (values[13:],))
+    check(data[144:] == "电机转矩".encode("gbk") + bytes(56 - 8), "torque name %r" % data[144:])
+    shutil.rmtree(folder)
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--writer", required=True)
@@ -289,6 +319,7 @@ def main():
     check_xls(args)
     check_wide_sheet(args)
     check_cell_info(args)
+    check_paras(args)
     if failures:
         print("%d failure(s)" % len(failures))
         return 1

@@ -29,6 +29,7 @@
 #include "tests/shelldialogs/dialogdriver.h"
 #include "pelloran/shell/globalpararecord.h"
 #include "pelloran/xls/xlsbook.h"
+#include "tests/devicewindow/e2efixture.h"
 #include "tests/devicewindow/windowtest.h"
 #include "tests/sources/launcherharness.h"
 #include "tests/vbus/vbusclient.h"
@@ -39,115 +40,6 @@ namespace fs = std::filesystem;
 static CPelloranApp g_app;
 
 namespace {
-
-const uint8_t kDefaultOrder[5] = {0, 1, 2, 3, 4};
-const char kSystem[] = "Systems\\E2E\\Main.txt";
-
-std::string FileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The window's stand-in pages hand out the main page's alarms.
-TestPages* PagesWithAlarms(TestPages::Log* log)
-{
-    TestPages* pages = new TestPages(log);
-    DeviceAlarmItem over;
-    over.Name = "过压";
-    over.Signal = "告警字1";
-    over.Value = 0x0001;
-    over.SaveFlag = 1;
-    DeviceAlarmItem temp = over;
-    temp.Name = "过温";
-    temp.Value = 0x0004;
-    DeviceAlarmItem low = over;
-    low.Name = "欠压";
-    low.Signal = "告警字2";
-    low.Value = 0x8000;
-    pages->Alarms.Items = {over, temp, low};
-    pages->Alarms.Groups = {{0, 2}};
-    return pages;
-}
-
-class EndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        CPelloranApp& app = PelloranApp();
-        app.Rights = UserRights::All();
-        app.PageUnlock = PageUnlockTable();
-        for (int t = 0; t < TabDisplayTable::kTabs; ++t)
-            app.TabDisplay.tabs[t].shown = 1;
-        GlobalPara() = GlobalParaRecord();
-        fs::create_directories(work.File("run/Systems/E2E"));
-        ::SetCurrentDirectoryA(work.File("run").c_str());
-        fs::copy_file(fs::path(DW_FIXTURES) / "Systems" / "E2E" / "Main.txt", "Systems/E2E/Main.txt");
-        WriteGbk("Systems/E2E/displayConfig.txt", ";TN,总览,\n");
-        WriteGbk("Systems/E2E/ButtonConfig.txt",
-                 "@按钮,总览,10-10-100-30,120-10-80-30,过压,单体过压阈值设置,参数设置,单体过压阈值,参数读取,3,,,,\n"
-                 "@按钮,总览,10-50-100-30,120-50-80-30,欠压,单体欠压阈值设置,参数设置,单体欠压阈值,参数读取,3,,,,\n");
-        WriteToolSettings(0x1FFF, 0, kDefaultOrder);
-        WriteGbk("password.bin", "");
-        ASSERT_TRUE(harness.StartCan(0, 1, 0, 0));
-    }
-    void TearDown() override
-    {
-        harness.StopCan();  // closes the rows: their windows are deleted
-    }
-    CServerDlg* Open(uint8_t address, int row, uint8_t saveMode = 0)
-    {
-        CServerDlg* window = new CServerDlg(NULL);
-        window->SetSystemPath(kSystem);
-        window->SetInstanceNumber((uint32_t)(10 + row));
-        window->SetAddress(address);
-        window->SetAutoSavePeriod(0);
-        window->SetSaveMode(saveMode);
-        window->SetPages(PagesWithAlarms(&log));
-        if (!window->Create(IDD_SERVER_DIALOG, CWnd::GetDesktopWindow())) {
-            delete window;
-            return nullptr;
-        }
-        char title[32];
-        snprintf(title, sizeof title, "Server_%X_%X", address, 10 + row);
-        window->SetWindowText(title);
-        window->ShowWindow(SW_SHOW);
-        harness.Road.AttachWindow(row, window);
-        return window;
-    }
-    // The launcher's timer 1 and the windows' own timers, until `done` or `ms`.
-    template <typename F>
-    bool Run(F done, DWORD ms)
-    {
-        const DWORD start = ::GetTickCount();
-        while (!done()) {
-            if (::GetTickCount() - start > ms)
-                return false;
-            harness.Road.PumpTick();
-            Pump(1);
-        }
-        return true;
-    }
-    bool HasMessage(const std::string& text)
-    {
-        for (const auto& m : messages.Messages())
-            if (m.text == text)
-                return true;
-        return false;
-    }
-    double Value(CServerDlg* w, const char* name)
-    {
-        double v = -1;
-        theCommonFunc.GetDouble(w->Engine(), name, v);
-        return v;
-    }
-
-    WorkFolder work;
-    os::RecordingSink messages;
-    TestPages::Log log;
-    CLauncherHarness harness;
-    DevsimLine devsim;
-};
 
 TEST_F(EndToEnd, AParameterButtonIsConfirmedByTheDeviceOrFailsAfterItsRetries)
 {
@@ -380,19 +272,20 @@ TEST_F(LauncherEntry, EnteringOpensTheDeviceWindowAndItsCloseFreesTheRow)
     EXPECT_TRUE(freed);
 }
 
-// Killed while recording: the text file loses at most the row being written, the workbook holds every row
-// up to its last write, whole (our reader and python3-xlrd open it).
+// Killed while recording: a text file (save modes 0, 1 and 2) loses at most the row being written, the
+// workbook holds every row up to its last write, whole (our reader and python3-xlrd open it).
 TEST(KilledWhileRecording, TheFilesStayWhole)
 {
     WorkFolder work;
-    fs::create_directories(work.File("run/Systems/E2E"));
-    fs::copy_file(fs::path(DW_FIXTURES) / "Systems" / "E2E" / "Main.txt", work.File("run/Systems/E2E/Main.txt"));
+    fs::create_directories(work.File("run"));
+    fs::copy(fs::path(DW_FIXTURES) / "Systems", work.File("run/Systems"), fs::copy_options::recursive);
     WriteGbk(work.File("run/password.bin"), "");
     ::SetCurrentDirectoryA(work.File("run").c_str());
     WriteToolSettings(0x00FF, 0, kDefaultOrder);
     char self[MAX_PATH];
     ::GetModuleFileNameA(NULL, self, sizeof self);
-    for (int mode : {0, 3}) {
+    // Save modes 0 (text), 3 (workbook), 1 (FN2, a linked pack) and 2 (HN).
+    for (int mode : {0, 3, 1, 2}) {
         fs::remove_all(work.File("RecordDataFile"));
         std::string command = std::string("\"") + self + "\" --record \"" + work.File("run") + "\" " + std::to_string(mode);
         STARTUPINFOA si = {sizeof si};
@@ -405,17 +298,17 @@ TEST(KilledWhileRecording, TheFilesStayWhole)
         ::CloseHandle(pi.hProcess);
         std::string file;
         for (const auto& f : fs::directory_iterator(work.File("RecordDataFile")))
-            if (f.path().extension() == (mode == 3 ? ".xls" : ".txt"))
+            if (f.path().extension() == (mode == 3 ? ".xls" : mode == 1 ? ".csv" : ".txt"))
                 file = f.path().string();
         ASSERT_FALSE(file.empty()) << mode;
-        if (mode == 0) {
+        if (mode != 3) {
             const std::string text = FileText(file);
             size_t rows = 0, p = text.find("\r\n") + 2;
             for (size_t end; (end = text.find("\r\n", p)) != std::string::npos; p = end + 2) {
                 EXPECT_EQ(rows + 1, strtoul(text.c_str() + p, nullptr, 10));
                 ++rows;
             }
-            EXPECT_GT(rows, 20u);
+            EXPECT_GT(rows, 20u) << mode;
             // What follows the last whole row is at most one row being written.
             EXPECT_EQ(std::string::npos, text.find('\n', p));
         } else {
@@ -443,19 +336,22 @@ TEST(KilledWhileRecording, TheFilesStayWhole)
 
 }  // namespace
 
-// "--record FOLDER MODE": a device window of the E2E system in FOLDER writing a row every 10 ms in save
-// mode MODE until the process is killed (the kill test's child).
+// "--record FOLDER MODE": a device window of the E2E system (the Panels system for the customer formats 1
+// and 2) in FOLDER writing a row every 10 ms in save mode MODE until the process is killed (the kill test's
+// child).
 static int RecordUntilKilled(const std::string& folder, int mode)
 {
     os::RecordingSink messages;
     ::SetCurrentDirectoryA(folder.c_str());
     g_app.Rights = UserRights::All();
     CServerDlg* window = new CServerDlg(NULL);
-    window->SetSystemPath(kSystem);
+    window->SetSystemPath(mode == 1 || mode == 2 ? kPanelSystem : kSystem);
     window->SetInstanceNumber(30);
     window->SetAddress(1);
     window->SetSaveMode((uint8_t)mode);
     window->Create(IDD_SERVER_DIALOG, CWnd::GetDesktopWindow());
+    window->BarCode().Linked = 1;  // FN2: a pack linked all along
+    window->BarCode().ScannedCode = "KILL-PACK-01";
     for (;;) {
         window->ProcessFrames(3);
         Pump(10);

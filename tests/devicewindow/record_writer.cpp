@@ -17,7 +17,9 @@
 
 #include "os/messagesink.h"
 #include "pelloran/devicewindow/cellinfoexport.h"
+#include "pelloran/devicewindow/pararules.h"
 #include "pelloran/devicewindow/recordclock.h"
+#include "pelloran/devicewindow/vehiclespeed.h"
 #include "pelloran/devicewindow/recordfailures.h"
 #include "pelloran/devicewindow/recordstate.h"
 #include "pelloran/devicewindow/textrecordwriter.h"
@@ -109,6 +111,31 @@ int main(int argc, char** argv)
     if (chdir((folder + "/run").c_str()) != 0)
         return Fail("no run folder");
 
+    if (mode == "paras") {
+        // The rule file and the vehicle parameters of the panels, for python3's struct.
+        std::vector<ParaDataName> names = {{"单体过压", 3}, {"温度", 2}, {"版本", 0}};
+        std::list<PARARULEINFO> rules;
+        PARARULEINFO rule;
+        std::string message;
+        CParaRules::MakeRule(names, "单体过压", 4, "3650", false, rule, message);
+        rules.push_back(rule);
+        CParaRules::MakeRule(names, "温度", 0, "-20", false, rule, message);
+        rules.push_back(rule);
+        CParaRules::MakeRule(names, "版本", 6, "V2", false, rule, message);
+        rules.push_back(rule);
+        CParaRules::MakeRule(names, "版本", 1, "12", false, rule, message);
+        rules.push_back(rule);
+        if (!CParaRules::Save(rules, "pararuleinfo"))
+            return Fail("the rule file was not written");
+        VehicleParaRecord r;
+        for (int i = 0; i < VehicleParaRecord::kParameters; ++i)
+            r.Parameters[i] = 0.5 * (i + 1);
+        r.Speed = 9;  // written as 0
+        r.SetTorqueName("电机转矩");
+        if (!r.Save("vehiclepara"))
+            return Fail("the vehicle parameters were not written");
+        return 0;
+    }
     std::string config = "../Main.txt";
     if (mode == "cellinfo") {
         // The 48 sampled and reported cell voltages under their Chinese names (the English ones stay 0).

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the device window in Chinese and in English, under Xvfb, on a copy of the demo system:
 # the tool bar with all thirteen buttons at resolution choice 0 (1366 x 728) and with three (mask 0x0105)
-# at resolution choice 2 (1024 x 728), and the alarm viewer listing a few alarm lines.
-# Each window is opened alone by the window test program ("--show FOLDER [alarm]").
+# at resolution choice 2 (1024 x 728), the alarm viewer listing a few alarm lines, and each panel (relay,
+# DCS fixture, bar-code check, vehicle speed, rule editor). Each window is opened alone by the window test
+# program ("--show FOLDER [PANEL]").
 # usage: tests/devicewindow/screenshots.sh [OUT_DIR]   (default: <build>/screenshots/devicewindow)
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/env.sh"
@@ -46,7 +47,14 @@ PY
   (cd "$exe_dir" && exec wine ./devicewindow_window_tests.exe --show "$winfolder" ${5:-} </dev/null >/dev/null 2>&1) &
   local pid=$!
   local title='Server_1_0'
-  if [ -n "${5:-}" ]; then [ "$1" = en ] && title='Alarm Information' || title='报警信息'; fi
+  case "${5:-}" in
+    alarm) [ "$1" = en ] && title='Alarm Information' || title='报警信息' ;;
+    relay) [ "$1" = en ] && title='Relay Control' || title='继电器控制' ;;
+    dcs) [ "$1" = en ] && title='DCSTool' || title='DCS工装' ;;
+    barcode) [ "$1" = en ] && title='BarCodeInfoSet' || title='条码信息设置界面' ;;
+    speed) [ "$1" = en ] && title='ViewRealtimeSpeed' || title='实时车速' ;;
+    rules) [ "$1" = en ] && title='Parameter Settings protection configuration' || title='参数设置保护配置界面' ;;
+  esac
   "$PROJECT_ROOT/scripts/screenshot" "$out/$4-$1.png" "$title" 30 >/dev/null || echo "no window '$title'" >&2
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
@@ -56,4 +64,7 @@ for lang in zh en; do
   shot "$lang" 0x1FFF 0 window-13-buttons
   shot "$lang" 0x0105 2 window-3-buttons
   shot "$lang" 0x1FFF 0 alarm-viewer alarm
+  for panel in relay dcs barcode speed rules; do
+    shot "$lang" 0x1FFF 0 "panel-$panel" "$panel"
+  done
 done

@@ -186,11 +186,11 @@ bool CBmsDevice::Assign(const std::vector<std::string>& w, size_t nameAt, bool a
 
 bool CBmsDevice::ParseEcho(const std::vector<std::string>& w, std::string* error)
 {
-    // echo A -> B [after DURATION | never] [if SIGNAL = V]
+    // echo A -> B [map V:W ...] [after DURATION | never] [if SIGNAL = V]
     if (!NeedConfig(error))
         return false;
     if (w.size() < 4 || w[2] != "->") {
-        *error = "expected echo SIGNAL -> SIGNAL [after DURATION | never] [if SIGNAL = VALUE]";
+        *error = "expected echo SIGNAL -> SIGNAL [map V:W ...] [after DURATION | never] [if SIGNAL = VALUE]";
         return false;
     }
     std::vector<int> from = FindSignals(w[1], false, error);
@@ -203,9 +203,12 @@ bool CBmsDevice::ParseEcho(const std::vector<std::string>& w, std::string* error
         *error = "echo takes one signal on each side";
         return false;
     }
-    EchoRule rule = {from[0], to[0], 0.0, false, -1, 0.0};
+    EchoRule rule = {from[0], to[0], 0.0, false, -1, 0.0, CEchoMap()};
+    size_t options = 4;
+    if (w.size() > 4 && w[4] == "map" && !rule.map.Parse(w, 5, &options, error))
+        return false;
     size_t end = w.size();
-    for (size_t i = 4; i < w.size(); i++) {
+    for (size_t i = options; i < w.size(); i++) {
         if (w[i] != "if")
             continue;
         end = i;
@@ -223,19 +226,23 @@ bool CBmsDevice::ParseEcho(const std::vector<std::string>& w, std::string* error
         rule.gate = gate[0];
         break;
     }
-    if (end == 5 && w[4] == "never") {
+    if (end == options + 1 && w[options] == "never") {
         rule.never = true;
-    } else if (end == 6 && w[4] == "after") {
-        if (!words::Duration(w[5], &rule.delay)) {
-            *error = "expected a delay with a unit (ms, s, min), not \"" + w[5] + "\"";
+    } else if (end == options + 2 && w[options] == "after") {
+        if (!words::Duration(w[options + 1], &rule.delay)) {
+            *error = "expected a delay with a unit (ms, s, min), not \"" + w[options + 1] + "\"";
             return false;
         }
-    } else if (end != 4) {
+    } else if (end != options) {
         *error = "expected 'after DURATION', 'never' or 'if SIGNAL = VALUE' after the two signals";
         return false;
     }
     if (m_config.Signals()[rule.from].IsBytes() != m_config.Signals()[rule.to].IsBytes()) {
         *error = "echo between a number and a text or byte signal";
+        return false;
+    }
+    if (!rule.map.Empty() && m_config.Signals()[rule.from].IsBytes()) {
+        *error = "an echo's map takes number signals";
         return false;
     }
     m_echoes.push_back(rule);
@@ -462,6 +469,8 @@ void CBmsDevice::OnWrite(int index, const std::vector<uint8_t>& payload, double 
             p.isBytes = s.IsBytes();
             p.bytes = bytes[i - c.firstSignal];
             p.physical = s.IsBytes() ? 0 : m_written[i];
+            if (!e.map.Empty() && !e.map.Lookup(m_written[i], &p.physical))
+                continue;
             m_pending.push_back(p);
         }
     }

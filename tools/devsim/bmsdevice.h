@@ -12,7 +12,8 @@
 //   seed N                           random source of noise
 //   channel NAME on-request | periodic PERIOD | off
 //   SIGNAL = VALUE-SOURCE            SIGNAL may end in * to match many (see valuesource.h)
-//   echo A -> B [after DURATION | never] [if SIGNAL = V]
+//   echo A -> B [map V:W ...] [after DURATION | never] [if SIGNAL = V]
+//                                    with `map`, a written V makes B report W (other values: no echo);
 //                                    with `if`, a write of A is echoed only while SIGNAL has the physical
 //                                    value V (a SEND signal: as the program last wrote it, else as the
 //                                    configuration starts it; a RECV signal: what the device reports now)
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "tools/devsim/channelconfig.h"
+#include "tools/devsim/echomap.h"
 #include "tools/devsim/device.h"
 #include "tools/devsim/frameassembler.h"
 #include "tools/devsim/random.h"
@@ -63,6 +65,7 @@ private:
         bool never;
         int gate;          // -1: always; else the signal whose value decides
         double gateValue;  // physical
+        CEchoMap map;      // empty: B takes the written value
     };
     struct PendingEcho {
         double at;
