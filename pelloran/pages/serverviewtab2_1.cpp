@@ -69,7 +69,7 @@ BOOL ServerViewTab2_1::OnInitDialog()
     Apply();
     for (const std::string& m : messages)
         PageMessage::Show(m_hWnd, m.c_str(), CCommonFunc::MessageCaption());
-    m_buttons.Create(this, GetBackDC(), m_title);
+    m_buttons.Create(m_window, this, GetBackDC(), m_title);
     return TRUE;
 }
 
@@ -102,7 +102,7 @@ void ServerViewTab2_1::OnShowWindow(BOOL show, UINT status)
 
 BOOL ServerViewTab2_1::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (HIWORD(wParam) == BN_CLICKED && m_buttons.OnCommand(this, LOWORD(wParam), m_engine))
+    if (HIWORD(wParam) == BN_CLICKED && m_buttons.OnCommand(this, LOWORD(wParam)))
         return TRUE;
     return CSkinDialog::OnCommand(wParam, lParam);
 }
