@@ -15,18 +15,6 @@ namespace {
 const char kUpdateCaptions[3][2][32] = {
     {"停止更新", "StopUpdate"}, {"数据检测中...", "DataDetecting..."}, {"开始更新", "StartUpdate"}};
 
-// The first signal named `name` among a channel's signals, or -1.
-int SignalOf(const CChannelManager& m, int channel, const char* name)
-{
-    uint32_t first, count;
-    if (channel < 0 || !m.GetSignalRange((uint32_t)channel, &first, &count))
-        return -1;
-    for (uint32_t k = 0; k < count; ++k)
-        if (NameFieldEquals(m.signals[first + k].name, sizeof m.signals[0].name, name))
-            return (int)(first + k);
-    return -1;
-}
-
 uint32_t ByteCount(const SignalRecord& s)
 {
     return s.lastBit >= s.firstBit ? (uint32_t)(((uint64_t)s.lastBit - s.firstBit + 1) / 8) : 0;
@@ -211,7 +199,7 @@ void CControlPageModel::Refresh()
             if (source < 0)
                 continue;
             for (int k = (int)group.firstItem; k < ItemEnd(g) && k < kBoxes; ++k) {
-                const int s = SignalOf(m, source, m_config->items[k].stateSignal);
+                const int s = signaltext::SignalInChannel(m, source, m_config->items[k].stateSignal);
                 if (s < 0)
                     continue;
                 os::LockHolder hold(m.lock);
@@ -294,7 +282,7 @@ bool CControlPageModel::CheckBoxes(int g, int data)
     CChannelManager& m = *m_engine;
     const CONTROLGROUPINFO& group = m_config->groups[g];
     for (int k = (int)group.firstItem; k < ItemEnd(g) && k < kBoxes; ++k) {
-        const int s = SignalOf(m, data, m_config->items[k].signal);
+        const int s = signaltext::SignalInChannel(m, data, m_config->items[k].signal);
         if (s < 0)
             continue;
         SignalRecord record;
@@ -326,7 +314,7 @@ void CControlPageModel::SwitchOff(int g)
         if (!NameFieldEquals(m.channels[c].name, sizeof m.channels[c].name, group.enableChannel))
             continue;
         m.channels[c].sendEnable = 0;
-        const int s = SignalOf(m, (int)c, group.enableSignal);
+        const int s = signaltext::SignalInChannel(m, (int)c, group.enableSignal);
         if (s >= 0 && signaltext::IsNumeric(m.signals[s].dataType))
             m.signals[s].value &= ~0xFFu;
     }
@@ -356,7 +344,7 @@ void CControlPageModel::WriteGroupValues(int g, int data)
     if (statusChannel >= 0)
         m.channels[statusChannel].sendEnable = 1;
     for (int k = (int)group.firstItem; k < ItemEnd(g) && k < kBoxes; ++k) {
-        const int s = SignalOf(m, data, m_config->items[k].signal);
+        const int s = signaltext::SignalInChannel(m, data, m_config->items[k].signal);
         signaltext::RawWrite parsed;
         if (s >= 0 && CControlValueText::Parse(m.signals[s], m_texts[k].c_str(), now, &parsed))
             signaltext::Store(m, m.signals[s], parsed);
@@ -454,8 +442,8 @@ int CControlPageModel::Matches(int g) const
     const int report = m.FindChannel(status.c_str());
     int matches = 0;
     for (int k = (int)group.firstItem; k < ItemEnd(g) && k < kBoxes; ++k) {
-        const int a = SignalOf(m, data, m_config->items[k].signal);
-        const int b = SignalOf(m, report, m_config->items[k].stateSignal);
+        const int a = signaltext::SignalInChannel(m, data, m_config->items[k].signal);
+        const int b = signaltext::SignalInChannel(m, report, m_config->items[k].stateSignal);
         if (a >= 0 && b >= 0 && SameValue(m, m.signals[a], m.signals[b]))
             ++matches;
     }

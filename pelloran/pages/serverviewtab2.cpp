@@ -90,10 +90,7 @@ void CServerViewTab2::DoDataExchange(CDataExchange* dx)
 BOOL CServerViewTab2::OnInitDialog()
 {
     CSkinDialog::OnInitDialog();
-    CRect area(0, 0, m_size.cx, m_size.cy + 25);
-    if (CWnd* parent = GetParent())
-        parent->GetClientRect(&area);
-    m_size = CSize(area.Width(), area.Height() - 25);
+    m_size = CPageControlView::TabArea(this, m_size);
     MoveWindow(0, 0, m_size.cx, m_size.cy);
     m_background = ShellLook::LoadPicture(".\\res\\page-bk\\BK-mainpage.jpg");
     for (int i = 0; i < CMainPageModel::kRows; ++i) {

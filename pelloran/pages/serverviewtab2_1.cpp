@@ -41,10 +41,7 @@ void ServerViewTab2_1::DoDataExchange(CDataExchange* dx)
 BOOL ServerViewTab2_1::OnInitDialog()
 {
     CSkinDialog::OnInitDialog();
-    CRect area(0, 0, m_size.cx, m_size.cy + 25);
-    if (CWnd* parent = GetParent())
-        parent->GetClientRect(&area);
-    m_size = CSize(area.Width(), area.Height() - 25);
+    m_size = CPageControlView::TabArea(this, m_size);
     CRect own;
     GetWindowRect(&own);
     if (CWnd* parent = GetParent())

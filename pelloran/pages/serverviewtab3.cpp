@@ -51,10 +51,7 @@ void CServerViewTab3::DoDataExchange(CDataExchange* dx)
 BOOL CServerViewTab3::OnInitDialog()
 {
     CSkinDialog::OnInitDialog();
-    CRect area(0, 0, m_size.cx, m_size.cy + 25);
-    if (CWnd* parent = GetParent())
-        parent->GetClientRect(&area);
-    m_size = CSize(area.Width(), area.Height() - 25);
+    m_size = CPageControlView::TabArea(this, m_size);
     MoveWindow(0, 0, m_size.cx, m_size.cy);
     m_background = ShellLook::LoadPicture(".\\res\\page-bk\\BK-controlpage.jpg");
 
