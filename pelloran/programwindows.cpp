@@ -2,6 +2,7 @@
 
 #include "pelloran/devicewindow/devicewindowres.h"
 #include "pelloran/devicewindow/serverdlg.h"
+#include "pelloran/pages/standardpages.h"
 #include "pelloran/pages/tabconfigdlg.h"
 #include "pelloran/resource.h"
 #include "pelloran/tools/rtdsdlg.h"
@@ -57,11 +58,10 @@ ToolWindow FlashHistoryWindow(int address)
     return made;
 }
 
-// The pages of a device window (standard and customer pages, chart window); null until the program has
-// them: every tab then keeps an empty slot.
+// The pages of a device window: the standard pages, the customer pages and the chart window.
 IDevicePages* MakeDevicePages()
 {
-    return nullptr;
+    return new CStandardPages;
 }
 
 }  // namespace

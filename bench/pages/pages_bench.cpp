@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "pelloran/devicewindow/controlmanager.h"
 #include "pelloran/engine/channelmanager.h"
 #include "pelloran/engine/mainchannelconfig.h"
 #include "pelloran/pages/displaypagemodel.h"
@@ -23,6 +24,7 @@
 #include "pelloran/pages/serverviewtab1.h"
 #include "pelloran/pages/serverviewtab2.h"
 #include "pelloran/pages/serverviewtab2_1.h"
+#include "pelloran/pages/serverviewtab3.h"
 #include "pelloran/pages/viewmanager.h"
 #include "pelloran/pelloranapp.h"
 #include "pelloran/sources/adapterconfig.h"
@@ -86,10 +88,14 @@ struct Bench {
     std::vector<CServerViewTab1*> tabs;
     CServerViewTab2* main = nullptr;
     std::vector<ServerViewTab2_1*> displays;
-    CWnd* control = nullptr;
+    CServerViewTab3* control = nullptr;
     Clock tabClock, mainClock, alarmClock, displayClock, controlClock;
+    // The main page's values and the control page while they are the page looked at (their controls are
+    // written then; a hidden page only updates its model).
+    Clock mainShown, controlShown;
     DWORD lastHalf = 0, lastSecond = 0, lastSwitch = 0;
-    // The page the operator looks at, in turn: a TAB page, the main page, a display page (the control page).
+    // The page the operator looks at, 5 s each in turn: a TAB page, the main page, a display page, the
+    // control page.
     std::vector<CWnd*> shown;
     size_t current = 0;
 };
@@ -106,7 +112,9 @@ void CALLBACK PumpTimer(HWND, UINT, UINT_PTR, DWORD)
             for (CServerViewTab1* page : b.tabs)
                 page->RefreshLists();
         });
-        b.mainClock.Time([&] { b.main->SendMessage(WM_TIMER, CServerViewTab2::kValueTimer); });
+        (b.main->IsWindowVisible() ? b.mainShown : b.mainClock).Time([&] {
+            b.main->SendMessage(WM_TIMER, CServerViewTab2::kValueTimer);
+        });
     }
     if (now - b.lastSwitch >= 5000 && !b.shown.empty()) {
         b.lastSwitch = now;
@@ -121,8 +129,9 @@ void CALLBACK PumpTimer(HWND, UINT, UINT_PTR, DWORD)
             for (ServerViewTab2_1* page : b.displays)
                 page->RefreshDisplayPage();
         });
-        if (b.control)
-            b.controlClock.Time([&] { b.control->SendMessage(WM_TIMER, 0); });
+        (b.control->IsWindowVisible() ? b.controlShown : b.controlClock).Time([&] {
+                b.control->SendMessage(WM_TIMER, CServerViewTab3::kRefreshTimer);
+            });
     }
 }
 
@@ -182,9 +191,19 @@ int main(int argc, char** argv)
         b.displays.push_back(page);
     }
 
-    b.shown = {b.tabs[0], b.main, b.displays[0]};
-    if (b.control)
-        b.shown.push_back(b.control);
+    CControlManager controls;
+    if (controls.Parse((unixFolder + "/ControlConfig_1.txt").c_str(), &engine) != 1 ||
+        controls.LoadEnableList((unixFolder + "/connectChannl.txt").c_str()) != 1) {
+        fprintf(stderr, "the control configuration was not read whole\n");
+        return 1;
+    }
+    b.control = new CServerViewTab3;
+    b.control->SetChannelManager(0, &engine);
+    b.control->SetControlConfig(0, &controls);
+    b.control->Create(CServerViewTab3::IDD, &host);
+    b.control->KillTimer(CServerViewTab3::kRefreshTimer);
+
+    b.shown = {b.tabs[0], b.main, b.displays[0], b.control};
     b.shown[0]->ShowWindow(SW_SHOW);
 
     CFrameRoad road;
@@ -235,20 +254,21 @@ int main(int argc, char** argv)
     send.Stop();
     can.Stop();
 
-    const double pages = b.tabClock.seconds + b.mainClock.seconds + b.alarmClock.seconds + b.displayClock.seconds +
-                         b.controlClock.seconds;
+    const double pages = b.tabClock.seconds + b.mainClock.seconds + b.mainShown.seconds + b.alarmClock.seconds +
+                         b.displayClock.seconds + b.controlClock.seconds + b.controlShown.seconds;
+    auto each = [](const Clock& c) { return c.passes ? 1000 * c.seconds / c.passes : 0.0; };
     printf("run: %.1f s wall, devsim sent %llu frames (%.0f/s), received %llu, decoded %llu, lost %llu, ring drops "
            "%u\n",
            wall, sent, sent / seconds, can.FramesPushed() - pushedBefore, decoded, sent > decoded ? sent - decoded : 0ull,
            road.Ring.DroppedCount());
-    printf("TAB pages (8 x 40 lists): %llu passes, %.1f ms each\n", b.tabClock.passes,
-           b.tabClock.passes ? 1000 * b.tabClock.seconds / b.tabClock.passes : 0);
-    printf("main page values: %llu passes, %.1f ms each; alarms: %llu passes, %.1f ms each\n", b.mainClock.passes,
-           b.mainClock.passes ? 1000 * b.mainClock.seconds / b.mainClock.passes : 0, b.alarmClock.passes,
-           b.alarmClock.passes ? 1000 * b.alarmClock.seconds / b.alarmClock.passes : 0);
-    printf("display pages (5 x 90): %llu passes, %.1f ms each; control page (108): %llu passes, %.1f ms each\n",
-           b.displayClock.passes, b.displayClock.passes ? 1000 * b.displayClock.seconds / b.displayClock.passes : 0,
-           b.controlClock.passes, b.controlClock.passes ? 1000 * b.controlClock.seconds / b.controlClock.passes : 0);
+    printf("TAB pages (8 x 40 lists): %llu passes, %.1f ms each\n", b.tabClock.passes, each(b.tabClock));
+    printf("main page values: shown %llu passes, %.1f ms each; hidden %llu passes, %.1f ms each; alarms: %llu "
+           "passes, %.1f ms each\n",
+           b.mainShown.passes, each(b.mainShown), b.mainClock.passes, each(b.mainClock), b.alarmClock.passes,
+           each(b.alarmClock));
+    printf("display pages (5 x 90): %llu passes, %.1f ms each\n", b.displayClock.passes, each(b.displayClock));
+    printf("control page (108): shown %llu passes, %.1f ms each; hidden %llu passes, %.1f ms each\n",
+           b.controlShown.passes, each(b.controlShown), b.controlClock.passes, each(b.controlClock));
     const double share = 100.0 * pages / wall;
     const bool ok = share <= 10.0 && sent > 0 && decoded >= sent && road.Ring.DroppedCount() == 0;
     printf("page refreshes: %.2f s of %.1f s = %.1f%% of the GUI thread (target at most 10%%), %s\n", pages, wall, share,

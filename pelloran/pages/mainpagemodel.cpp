@@ -263,21 +263,14 @@ double CMainPageModel::PictureValue(int line, bool wantSigned) const
         return 0.0;
     const ArrowLine& a = m_view->arrows[line];
     CChannelManager& m = *m_engine;
-    int c = m.FindChannel(a.channel);
-    uint32_t first, count;
-    if (c < 0 || !m.GetSignalRange((uint32_t)c, &first, &count))
+    const int k = signaltext::SignalInChannel(m, m.FindChannel(a.channel), a.signal);
+    if (k < 0)
         return 0.0;
-    for (uint32_t k = 0; k < count; ++k) {
-        const SignalRecord& s = m.signals[first + k];
-        if (!NameFieldEquals(s.name, sizeof s.name, a.signal))
-            continue;
-        os::LockHolder hold(m.lock);
-        bool isSigned = signaltext::IsSigned(s.dataType);
-        if (!signaltext::IsNumeric(s.dataType) || isSigned != wantSigned)
-            return 0.0;
-        return (double)signaltext::RawNumber(s) * a.factor;
-    }
-    return 0.0;
+    const SignalRecord& s = m.signals[k];
+    os::LockHolder hold(m.lock);
+    if (!signaltext::IsNumeric(s.dataType) || signaltext::IsSigned(s.dataType) != wantSigned)
+        return 0.0;
+    return (double)signaltext::RawNumber(s) * a.factor;
 }
 
 void CMainPageModel::StepArrows(double current)

@@ -1,8 +1,11 @@
 #include "pelloran/pages/pagebuttons.h"
 
+#include <algorithm>
+
+#include "pelloran/devicewindow/devicepages.h"
 #include "pelloran/engine/commonfunc.h"
 #include "pelloran/pages/pagemessage.h"
-#include "pelloran/pages/parameterwrite.h"
+#include "pelloran/pages/parametertext.h"
 #include "pelloran/shell/globalpararecord.h"
 #include "skinui/rendermanager.h"
 #include "skinui/skinbutton.h"
@@ -16,31 +19,29 @@ CPageButtons::~CPageButtons()
         delete e;
 }
 
-void CPageButtons::Create(CWnd* page, HDC backDC, const std::string& pageTitle)
+void CPageButtons::Create(IDeviceWindow* window, CWnd* page, HDC backDC, const std::string& pageTitle)
 {
-    if (theCommonFunc.CountButtonConfig(pageTitle) == 0)
+    m_window = window;
+    if (!window || window->CountParameterButtons(pageTitle.c_str()) == 0)
         return;
     static const RECT kInsets = {2, 2, 2, 2};
-    for (BUTTONCONFIGINFO& entry : ButtonConfigList) {
-        if (entry.pageName != pageTitle)
+    for (BUTTONCONFIGINFO& record : window->ParameterButtons()) {
+        if (record.pageName != pageTitle)
             continue;
-        const uint32_t buttonId = CParameterWrite::NextButtonId();
-        if (!buttonId)
-            break;  // the program's range of button ids is used up
-        entry.buttonId = buttonId;
-        entry.editId = CParameterWrite::NextEditId();
-        CRect buttonRect(entry.buttonRect[0], entry.buttonRect[1], entry.buttonRect[2], entry.buttonRect[3]);
+        window->TakeButtonIds(record.buttonId, record.editId);
+        CRect buttonRect(record.buttonRect[0], record.buttonRect[1], record.buttonRect[2], record.buttonRect[3]);
         CSkinButton* button = new CSkinButton;
-        button->Create(entry.caption.c_str(), WS_CHILD | WS_VISIBLE, buttonRect, page, entry.buttonId);
-        button->SetBackImage("res\\Button\\button_blue_02.png", "res\\Button\\button_blue_02.png",
-                             "res\\Button\\button_blue_02.png", "res\\Button\\button_blue_02.png");
+        button->Create(record.caption.c_str(), WS_CHILD | WS_VISIBLE, buttonRect, page, record.buttonId);
+        const char* face = "res\\Button\\button_blue_02.png";
+        button->SetBackImage(face, face, face, face);
         button->SetButtonType(CSkinButton::TypePush);
         button->SetParentBackDC(backDC);
         button->SetFont(CRenderManager::GetInstance()->GetFont(6));
         m_buttons.push_back(button);
-        CRect editRect(entry.editRect[0], entry.editRect[1], entry.editRect[2], entry.editRect[3]);
+        m_ids.push_back(record.buttonId);
+        CRect editRect(record.editRect[0], record.editRect[1], record.editRect[2], record.editRect[3]);
         CSkinEdit* edit = new CSkinEdit;
-        edit->Create(WS_CHILD | WS_VISIBLE, editRect, page, entry.editId);
+        edit->Create(WS_CHILD | WS_VISIBLE, editRect, page, record.editId);
         edit->SetBkNormalImage("Res\\Edit\\frameBorderEffect_normalDraw.png", &kInsets);
         edit->SetBkHotImage("Res\\Edit\\frameBorderEffect_mouseDownDraw.png", &kInsets);
         edit->SetParentBackDC(backDC);
@@ -49,18 +50,24 @@ void CPageButtons::Create(CWnd* page, HDC backDC, const std::string& pageTitle)
     }
 }
 
-bool CPageButtons::OnCommand(CWnd* page, UINT id, CChannelManager* engine)
+bool CPageButtons::OnCommand(CWnd* page, UINT id)
 {
-    if (id < (UINT)CParameterWrite::kFirstButtonId || id > (UINT)CParameterWrite::kLastButtonId)
+    if (!m_window || std::find(m_ids.begin(), m_ids.end(), id) == m_ids.end())
         return false;
-    BUTTONCONFIGINFO* entry = CParameterWrite::FindByButton(ButtonConfigList, id);
-    if (!entry)
+    for (BUTTONCONFIGINFO& record : m_window->ParameterButtons()) {
+        if (record.buttonId != id)
+            continue;
+        CString text;
+        if (CWnd* edit = page->GetDlgItem((int)record.editId))
+            edit->GetWindowText(text);
+        std::string message;
+        if (!CParameterText::Check(m_window->Engine(), record.writeSignal.c_str(), text, GlobalPara().English(),
+                                   &message)) {
+            PageMessage::Show(page->m_hWnd, message.c_str(), CCommonFunc::MessageCaption());
+            return true;
+        }
+        m_window->StartParameterWrite(id, text);
         return true;
-    CString text;
-    if (CWnd* edit = page->GetDlgItem((int)entry->editId))
-        edit->GetWindowText(text);
-    std::string message;
-    if (!CParameterWrite::Start(engine, *entry, text, GlobalPara().English(), &message))
-        PageMessage::Show(page->m_hWnd, message.c_str(), CCommonFunc::MessageCaption());
+    }
     return true;
 }

@@ -1,16 +1,17 @@
 #pragma once
-// CPageButtons: the parameter buttons of a page ("ButtonConfig.txt" entries whose page name is the
-// page's title), each a skinned button with its edit field, made at the end of the page's start with the
-// program-wide ids (CParameterWrite). A press starts the entry's write; the page forwards its commands
-// 50000 to 50499 here. GUI thread; the page owns it.
+// CPageButtons: the parameter buttons of a page: one skinned button with its edit field for each of the
+// device window's "ButtonConfig.txt" records whose page name is the page's title, made at the end of the
+// page's start with ids the window hands out (buttons from 50000, edits from 50500). A press checks the
+// edit's text as a value of the record's set signal ("数据：%s设置值无效." when it is none) and hands it
+// to the window, which starts the write and watches its read-back. GUI thread; the page owns it.
 #include <string>
 #include <vector>
 
 #include "framework/framework.h"
-#include "pelloran/engine/channelmanager.h"
 
 class CSkinButton;
 class CSkinEdit;
+class IDeviceWindow;
 
 class CPageButtons {
 public:
@@ -19,12 +20,15 @@ public:
     CPageButtons(const CPageButtons&) = delete;
     CPageButtons& operator=(const CPageButtons&) = delete;
 
-    void Create(CWnd* page, HDC backDC, const std::string& pageTitle);
-    // A press of button `id`: true when the id is one of the program's parameter buttons.
-    bool OnCommand(CWnd* page, UINT id, CChannelManager* engine);
+    // Nothing without a window.
+    void Create(IDeviceWindow* window, CWnd* page, HDC backDC, const std::string& pageTitle);
+    // A button command of the page: true when it was one of this page's parameter buttons.
+    bool OnCommand(CWnd* page, UINT id);
     size_t Count() const { return m_buttons.size(); }
 
 private:
+    IDeviceWindow* m_window = nullptr;
     std::vector<CSkinButton*> m_buttons;
     std::vector<CSkinEdit*> m_edits;
+    std::vector<UINT> m_ids;
 };

@@ -30,3 +30,13 @@ void CPageControlView::RepaintChildren(CWnd* page)
         if (::IsWindowVisible(child))
             ::RedrawWindow(child, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
+
+CSize CPageControlView::TabArea(CWnd* page, CSize alone)
+{
+    CWnd* parent = page->GetParent();
+    if (!parent)
+        return alone;
+    CRect area;
+    parent->GetClientRect(&area);
+    return CSize(area.Width(), area.Height() - 25);
+}

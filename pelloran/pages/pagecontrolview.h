@@ -12,4 +12,7 @@ public:
     // After the page's first paint: every visible control again, now over the page's background (the
     // controls copy it from the page's back buffer, which holds nothing before that paint).
     static void RepaintChildren(CWnd* page);
+    // The size of a page over its tab control: the tab control's client area less the 25-pixel strip of
+    // tabs; `alone` for a page without a parent.
+    static CSize TabArea(CWnd* page, CSize alone);
 };

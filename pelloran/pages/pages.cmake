@@ -1,10 +1,12 @@
 # The device window's pages and charts. Window-free part of the standard pages: the view manager, the
 # value texts and typed values of the three page families, the expressions, the page models (layout and
-# refresh of the TAB, main and display pages), the RTC set, the tab display window's arithmetic.
+# refresh of the TAB, main, display and control pages), the RTC set, the tab display window's arithmetic,
+# "Info.log".
 list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/infolog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pagemessage.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/parameterwrite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/parametertext.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controlpagemodel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signaltext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tabvaluetext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/viewvaluetext.cpp
@@ -18,7 +20,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/rtcsetter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tabconfiglayout.cpp)
 # Window code of the standard pages: the TAB, main, display and control pages, the tab display window and
-# its pages, the parameter buttons.
+# its pages, the parameter buttons, the pages a device window is handed (IDevicePages).
 list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/pagecontrolview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pagebuttons.cpp
@@ -26,6 +28,8 @@ list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/serverviewtab1.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serverviewtab2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serverviewtab2_1.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/serverviewtab3.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/standardpages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tabconfigdlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tabconfigview.cpp)
 

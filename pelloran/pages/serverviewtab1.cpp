@@ -1,6 +1,7 @@
 #include "pelloran/pages/serverviewtab1.h"
 
 #include "pelloran/engine/commonfunc.h"
+#include "pelloran/pages/pagecontrolview.h"
 #include "pelloran/pages/pagemessage.h"
 #include "pelloran/pages/pageresource.h"
 #include "pelloran/pelloranapp.h"
@@ -49,11 +50,7 @@ void CServerViewTab1::DoDataExchange(CDataExchange* dx)
 BOOL CServerViewTab1::OnInitDialog()
 {
     CSkinDialog::OnInitDialog();
-    CWnd* parent = GetParent();
-    CRect area(0, 0, m_size.cx, m_size.cy + 25);
-    if (parent)
-        parent->GetClientRect(&area);
-    m_size = CSize(area.Width(), area.Height() - 25);
+    m_size = CPageControlView::TabArea(this, m_size);
     MoveWindow(0, 0, m_size.cx, m_size.cy);
     m_background = ShellLook::LoadPicture(".\\res\\page-bk\\BK-tabpage.jpg");
 

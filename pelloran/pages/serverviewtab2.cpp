@@ -1,5 +1,6 @@
 #include "pelloran/pages/serverviewtab2.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "pelloran/engine/commonfunc.h"
@@ -40,7 +41,8 @@ void SetImage(CSkinButton& button, int image)
 }  // namespace
 
 CServerViewTab2::CServerViewTab2(CWnd* parent)
-    : CSkinDialog(IDD, parent), m_engine(NULL), m_background(NULL), m_batteryVersion(0), m_painted(false), m_labels(), m_values(),
+    : CSkinDialog(IDD, parent), m_engine(NULL), m_background(NULL), m_batteryVersion(0), m_painted(false),
+      m_backCurrent(false), m_baseDC(NULL), m_baseBitmap(NULL), m_baseOld(NULL), m_labels(), m_values(),
       m_alarmNames(), m_noAlarm(), m_rtcLabel(NULL), m_rtcTime(NULL), m_picture(NULL), m_battery(NULL),
       m_voltage(NULL), m_current(NULL), m_soc(NULL)
 {
@@ -50,6 +52,12 @@ CServerViewTab2::CServerViewTab2(CWnd* parent)
 CServerViewTab2::~CServerViewTab2()
 {
     ShellLook::ReleasePicture(m_background);
+    if (m_baseDC) {
+        ::SelectObject(m_baseDC, m_baseOld);
+        ::DeleteDC(m_baseDC);
+    }
+    if (m_baseBitmap)
+        ::DeleteObject(m_baseBitmap);
 }
 
 std::string CServerViewTab2::ConfigPath(const char* systemFolder, const char* name)
@@ -82,10 +90,7 @@ void CServerViewTab2::DoDataExchange(CDataExchange* dx)
 BOOL CServerViewTab2::OnInitDialog()
 {
     CSkinDialog::OnInitDialog();
-    CRect area(0, 0, m_size.cx, m_size.cy + 25);
-    if (CWnd* parent = GetParent())
-        parent->GetClientRect(&area);
-    m_size = CSize(area.Width(), area.Height() - 25);
+    m_size = CPageControlView::TabArea(this, m_size);
     MoveWindow(0, 0, m_size.cx, m_size.cy);
     m_background = ShellLook::LoadPicture(".\\res\\page-bk\\BK-mainpage.jpg");
     for (int i = 0; i < CMainPageModel::kRows; ++i) {
@@ -158,7 +163,7 @@ BOOL CServerViewTab2::OnInitDialog()
 
     SetTimer(kValueTimer, 1000);
     SetTimer(kAlarmTimer, 1000);
-    m_buttons.Create(this, GetBackDC(), m_title);
+    m_buttons.Create(m_window, this, GetBackDC(), m_title);
     return TRUE;
 }
 
@@ -193,6 +198,11 @@ void CServerViewTab2::Apply()
     CPageControlView::Apply(m_rtcLabel, want.rtcLabel, m_shown.rtcLabel, false);
     CPageControlView::Apply(m_rtcTime, want.rtcTime, m_shown.rtcTime, true);
     CPageControlView::Apply(&m_setRtc, want.setRtc, m_shown.setRtc, false);
+    // What lies under the controls moved: the page is drawn whole again.
+    const bool moved = want.mainPicture.shown != m_shown.mainPicture.shown || want.mainPicture.rect != m_shown.mainPicture.rect ||
+                       want.battery.shown != m_shown.battery.shown || want.battery.rect != m_shown.battery.rect;
+    if (moved)
+        m_backCurrent = false;
     CPageControlView::Apply(m_picture, want.mainPicture, m_shown.mainPicture, false);
     CPageControlView::Apply(m_battery, want.battery, m_shown.battery, false);
     CPageControlView::Apply(m_voltage, want.voltage, m_shown.voltage, true);
@@ -202,6 +212,8 @@ void CServerViewTab2::Apply()
         m_batteryVersion = want.socVersion;
         DrawBattery(want.batteryWidth);
     }
+    if (moved && IsWindowVisible())
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // The picture and the battery bar are drawn into the page's back buffer (OnDrawClient), under the
@@ -209,14 +221,28 @@ void CServerViewTab2::Apply()
 // is drawn on the control alone would be covered again.
 void CServerViewTab2::DrawMainPicture()
 {
+    m_backCurrent = false;
     if (m_picture && m_picture->IsWindowVisible())
         RedrawArea(m_picture);
 }
 
 void CServerViewTab2::DrawBattery(int)
 {
-    if (m_battery && m_battery->IsWindowVisible())
-        RedrawArea(m_battery);
+    if (!m_battery)
+        return;
+    if (!m_battery->IsWindowVisible() || !m_backCurrent || !m_baseDC || !GetBackDC()) {
+        // Hidden (also while the page is being shown): the next paint draws the buffer whole.
+        m_backCurrent = false;
+        if (m_battery->IsWindowVisible())
+            RedrawArea(m_battery);
+        return;
+    }
+    const CMainPageModel::State& s = m_model.GetState();
+    CRect r(s.battery.rect.x, s.battery.rect.y, s.battery.rect.x + std::max(s.battery.rect.w, s.batteryWidth),
+            s.battery.rect.y + s.battery.rect.h);
+    ::BitBlt(GetBackDC(), r.left, r.top, r.Width(), r.Height(), m_baseDC, r.left, r.top, SRCCOPY);
+    DrawBatteryBar(GetBackDC());
+    RedrawWindow(&r, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CServerViewTab2::RedrawArea(CWnd* control)
@@ -227,29 +253,33 @@ void CServerViewTab2::RedrawArea(CWnd* control)
     RedrawWindow(&r, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void CServerViewTab2::DrawPictures(CDC* dc)
+void CServerViewTab2::DrawBatteryBar(HDC dc)
 {
     const CMainPageModel::State& s = m_model.GetState();
-    if (s.mainPicture.shown) {
-        CImageEx* image = ShellLook::LoadPicture(GlobalPara().English() ? "res\\Button\\zhujiemian_En.png"
-                                                                        : "res\\Button\\zhujiemian.png");
-        if (image) {
-            image->Draw(dc->m_hDC, s.mainPicture.rect.x, s.mainPicture.rect.y);
-            ShellLook::ReleasePicture(image);
-        }
-    }
-    if (s.battery.shown && s.batteryWidth > 0) {
-        CImageEx* image = ShellLook::LoadPicture("res\\battcap.png");
-        if (image) {
-            image->Draw(dc->m_hDC, s.battery.rect.x, s.battery.rect.y, s.batteryWidth, image->GetHeight());
-            ShellLook::ReleasePicture(image);
-        }
+    if (!s.battery.shown || s.batteryWidth <= 0)
+        return;
+    CImageEx* image = ShellLook::LoadPicture("res\\battcap.png");
+    if (image) {
+        image->Draw(dc, s.battery.rect.x, s.battery.rect.y, s.batteryWidth, image->GetHeight());
+        ShellLook::ReleasePicture(image);
     }
 }
 
 void CServerViewTab2::OnPaint()
 {
-    CSkinDialog::OnPaint();
+    CRect client;
+    GetClientRect(&client);
+    if (m_backCurrent && GetBackDC() && client.Size() == m_backSize) {
+        PAINTSTRUCT paint;
+        BeginPaint(&paint);
+        const RECT& r = paint.rcPaint;
+        ::BitBlt(paint.hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, GetBackDC(), r.left, r.top, SRCCOPY);
+        EndPaint(&paint);
+    } else {
+        CSkinDialog::OnPaint();
+        m_backCurrent = GetBackDC() != NULL;
+        m_backSize = client.Size();
+    }
     if (!m_painted) {
         m_painted = true;
         CPageControlView::RepaintChildren(this);
@@ -259,7 +289,33 @@ void CServerViewTab2::OnPaint()
 void CServerViewTab2::OnDrawClient(CDC* dc, int cx, int cy)
 {
     ShellLook::DrawBackground(m_background, dc, cx, cy);
-    DrawPictures(dc);
+    const CMainPageModel::State& s = m_model.GetState();
+    if (s.mainPicture.shown) {
+        CImageEx* image = ShellLook::LoadPicture(GlobalPara().English() ? "res\\Button\\zhujiemian_En.png"
+                                                                        : "res\\Button\\zhujiemian.png");
+        if (image) {
+            image->Draw(dc->m_hDC, s.mainPicture.rect.x, s.mainPicture.rect.y);
+            ShellLook::ReleasePicture(image);
+        }
+    }
+    // Background and picture kept for the battery bar's redraws.
+    if (!m_baseDC)
+        m_baseDC = ::CreateCompatibleDC(dc->m_hDC);
+    if (m_baseDC && (!m_baseBitmap || m_baseSize != CSize(cx, cy))) {
+        HBITMAP bitmap = ::CreateCompatibleBitmap(dc->m_hDC, cx, cy);
+        if (bitmap) {
+            HGDIOBJ old = ::SelectObject(m_baseDC, bitmap);
+            if (m_baseBitmap)
+                ::DeleteObject(m_baseBitmap);
+            else
+                m_baseOld = old;
+            m_baseBitmap = bitmap;
+            m_baseSize = CSize(cx, cy);
+        }
+    }
+    if (m_baseDC && m_baseBitmap)
+        ::BitBlt(m_baseDC, 0, 0, cx, cy, dc->m_hDC, 0, 0, SRCCOPY);
+    DrawBatteryBar(dc->m_hDC);
 }
 
 void CServerViewTab2::SetRtcCaption(bool pending)
@@ -319,7 +375,7 @@ void CServerViewTab2::OnShowWindow(BOOL show, UINT status)
 
 BOOL CServerViewTab2::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (HIWORD(wParam) == BN_CLICKED && m_buttons.OnCommand(this, LOWORD(wParam), m_engine))
+    if (HIWORD(wParam) == BN_CLICKED && m_buttons.OnCommand(this, LOWORD(wParam)))
         return TRUE;
     return CSkinDialog::OnCommand(wParam, lParam);
 }

@@ -24,6 +24,7 @@
 #include "skinui/skindialog.h"
 
 class CImageEx;
+class IDeviceWindow;
 
 class CServerViewTab2 : public CSkinDialog {
     DECLARE_DYNAMIC(CServerViewTab2)
@@ -32,6 +33,9 @@ public:
 
     explicit CServerViewTab2(CWnd* parent = NULL);
     ~CServerViewTab2() override;
+
+    // The window whose parameter buttons ("ButtonConfig.txt") the page shows; none without.
+    void SetDeviceWindow(IDeviceWindow* window) { m_window = window; }
 
     // `systemFolder` is the system's entry of the system list (its first two backslash parts name the
     // folder of "displayConfig.txt" and "AlarmConfig.txt"); the first argument is not used.
@@ -70,7 +74,7 @@ private:
     void Apply();
     void CheckRtcSet();
     void RedrawArea(CWnd* control);
-    void DrawPictures(CDC* dc);
+    void DrawBatteryBar(HDC dc);
     void SetRtcCaption(bool pending);
 
     CChannelManager* m_engine;
@@ -78,6 +82,7 @@ private:
     CMainPageModel m_model;
     CRtcSetter m_rtc;
     CPageButtons m_buttons;
+    IDeviceWindow* m_window = nullptr;
     std::string m_folder;
     std::string m_title;
     CImageEx* m_background;
@@ -101,5 +106,14 @@ private:
     CWnd* m_soc;
     uint32_t m_batteryVersion;
     bool m_painted;  // the back buffer holds the page's background
+    // The back buffer is drawn whole (background, picture, battery bar) only when what lies under the
+    // controls changed; otherwise a paint copies it, and a new state of charge redraws the bar's area alone
+    // from the background and picture kept in m_baseDC.
+    bool m_backCurrent;
+    CSize m_backSize;
+    HDC m_baseDC;
+    HBITMAP m_baseBitmap;
+    HGDIOBJ m_baseOld;
+    CSize m_baseSize;
     CFont m_font13, m_font14, m_font15;
 };

@@ -41,10 +41,7 @@ void ServerViewTab2_1::DoDataExchange(CDataExchange* dx)
 BOOL ServerViewTab2_1::OnInitDialog()
 {
     CSkinDialog::OnInitDialog();
-    CRect area(0, 0, m_size.cx, m_size.cy + 25);
-    if (CWnd* parent = GetParent())
-        parent->GetClientRect(&area);
-    m_size = CSize(area.Width(), area.Height() - 25);
+    m_size = CPageControlView::TabArea(this, m_size);
     CRect own;
     GetWindowRect(&own);
     if (CWnd* parent = GetParent())
@@ -69,7 +66,7 @@ BOOL ServerViewTab2_1::OnInitDialog()
     Apply();
     for (const std::string& m : messages)
         PageMessage::Show(m_hWnd, m.c_str(), CCommonFunc::MessageCaption());
-    m_buttons.Create(this, GetBackDC(), m_title);
+    m_buttons.Create(m_window, this, GetBackDC(), m_title);
     return TRUE;
 }
 
@@ -102,7 +99,7 @@ void ServerViewTab2_1::OnShowWindow(BOOL show, UINT status)
 
 BOOL ServerViewTab2_1::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (HIWORD(wParam) == BN_CLICKED && m_buttons.OnCommand(this, LOWORD(wParam), m_engine))
+    if (HIWORD(wParam) == BN_CLICKED && m_buttons.OnCommand(this, LOWORD(wParam)))
         return TRUE;
     return CSkinDialog::OnCommand(wParam, lParam);
 }

@@ -16,6 +16,7 @@
 #include "skinui/skindialog.h"
 
 class CImageEx;
+class IDeviceWindow;
 
 class ServerViewTab2_1 : public CSkinDialog {
     DECLARE_DYNAMIC(ServerViewTab2_1)
@@ -24,6 +25,9 @@ public:
 
     explicit ServerViewTab2_1(CWnd* parent = NULL);
     ~ServerViewTab2_1() override;
+
+    // The window whose parameter buttons ("ButtonConfig.txt") the page shows; none without.
+    void SetDeviceWindow(IDeviceWindow* window) { m_window = window; }
 
     // The first arguments are not used.
     void SetViewManager(int unused, CViewManager* view);
@@ -62,4 +66,5 @@ private:
     CWnd* m_labels[CDisplayPageModel::kRows];  // looked up once
     CWnd* m_values[CDisplayPageModel::kRows];
     CPageButtons m_buttons;
+    IDeviceWindow* m_window = nullptr;
 };

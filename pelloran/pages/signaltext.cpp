@@ -56,6 +56,17 @@ bool IsLeapYear(long y)
 
 }  // namespace
 
+int SignalInChannel(const CChannelManager& m, int channel, const char* name)
+{
+    uint32_t first, count;
+    if (channel < 0 || !name || !m.GetSignalRange((uint32_t)channel, &first, &count))
+        return -1;
+    for (uint32_t k = 0; k < count; ++k)
+        if (NameFieldEquals(m.signals[first + k].name, sizeof m.signals[0].name, name))
+            return (int)(first + k);
+    return -1;
+}
+
 bool IsUnsigned(uint32_t t)
 {
     return t == DATATYPE_UINT8 || t == DATATYPE_UINT16 || t == DATATYPE_UINT32;

@@ -23,6 +23,10 @@ bool IsHex(const SignalRecord& s);   // "HEX", "hex"
 bool IsBin(const SignalRecord& s);   // "BIN", "bin"
 bool IsTime(const SignalRecord& s);  // "H:M:S-Y/M/D", "h:m:s-y/m/d"
 
+// The first signal named `name` between a channel's first and last signal; -1 when there is none (also for
+// a channel below 0, as FindChannel gives for a name it does not know).
+int SignalInChannel(const CChannelManager& m, int channel, const char* name);
+
 // The raw value at the signal's width: zero-extended for the unsigned types, sign-extended for the signed.
 uint32_t RawBits(const SignalRecord& s);
 int64_t RawNumber(const SignalRecord& s);

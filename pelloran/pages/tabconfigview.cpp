@@ -1,5 +1,6 @@
 #include "pelloran/pages/tabconfigview.h"
 
+#include "pelloran/pages/pagecontrolview.h"
 #include "pelloran/pages/pagemessage.h"
 #include "pelloran/pages/pageresource.h"
 #include "pelloran/pages/tabconfiglayout.h"
@@ -63,10 +64,7 @@ void CTabConfigView::DoDataExchange(CDataExchange* dx)
 BOOL CTabConfigView::OnInitDialog()
 {
     CSkinDialog::OnInitDialog();
-    CRect area(0, 0, 1275, 700);
-    if (CWnd* parent = GetParent())
-        parent->GetClientRect(&area);
-    m_size = CSize(area.Width(), area.Height() - 25);
+    m_size = CPageControlView::TabArea(this, CSize(1275, 675));
     MoveWindow(0, 0, m_size.cx, m_size.cy);
     m_background = ShellLook::LoadPicture(".\\res\\page-bk\\BK-TabConfig.jpg");
 

@@ -4,22 +4,6 @@
 #include "pelloran/pages/viewexpression.h"
 #include "pelloran/pages/viewvaluetext.h"
 
-namespace {
-
-// The first signal of `name` between the channel's first and last signal.
-int SignalOfChannel(const CChannelManager& m, int channel, const char* name)
-{
-    uint32_t first, count;
-    if (channel < 0 || !m.GetSignalRange((uint32_t)channel, &first, &count))
-        return -1;
-    for (uint32_t k = 0; k < count; ++k)
-        if (NameFieldEquals(m.signals[first + k].name, sizeof m.signals[0].name, name))
-            return (int)(first + k);
-    return -1;
-}
-
-}  // namespace
-
 void CViewItemReader::Init(const CViewManager* view, CChannelManager* engine)
 {
     m_view = view;
@@ -33,7 +17,7 @@ void CViewItemReader::Init(const CViewManager* view, CChannelManager* engine)
         Resolved& r = m_items[k];
         if (item.channel[0]) {
             r.kind = SIGNAL;
-            r.signal = SignalOfChannel(*engine, engine->FindChannel(item.channel), item.signal);
+            r.signal = signaltext::SignalInChannel(*engine, engine->FindChannel(item.channel), item.signal);
             r.factor = item.factor;
         } else if (item.expression[0]) {
             r.kind = EXPRESSION;

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "framework/framework.h"
+#include "pelloran/devicewindow/devicepages.h"
+#include "pelloran/devicewindow/parameterbuttons.h"
 #include "pelloran/engine/channelmanager.h"
 #include "pelloran/pelloranapp.h"
 
@@ -42,6 +44,30 @@ public:
 
 private:
     CWnd m_window;
+};
+
+// A device window as the pages see it: an engine and the parameter buttons of a "ButtonConfig.txt".
+class FakeWindow : public IDeviceWindow {
+public:
+    explicit FakeWindow(CChannelManager* engine) : m_engine(engine) {}
+    CWnd* Window() override { return nullptr; }
+    CChannelManager* Engine() override { return m_engine; }
+    const char* MainConfigPath() override { return ""; }
+    std::string SystemFolder() override { return ""; }
+    CControlManager* ControlConfig(int) override { return nullptr; }
+    uint8_t IsReady() override { return 1; }
+    std::vector<BUTTONCONFIGINFO>& ParameterButtons() override { return Buttons.Records; }
+    uint8_t CountParameterButtons(const char* pageName) override { return Buttons.Count(pageName); }
+    void TakeButtonIds(uint32_t& buttonId, uint32_t& editId) override { Buttons.TakeIds(buttonId, editId); }
+    bool StartParameterWrite(uint32_t buttonId, const char* editText) override
+    {
+        return Buttons.Start(m_engine, buttonId, editText);
+    }
+    void OnQueryAlarm() override {}
+    CParameterButtons Buttons;
+
+private:
+    CChannelManager* m_engine;
 };
 
 // An engine over the folder's "MainConfig.txt" (private table).

@@ -255,21 +255,22 @@ struct MainPageWindow : ::testing::Test {
         folder.Write("AlarmConfig.txt", alarm);
         engine = Engine(folder);
         host.reset(new Host(width, height));
+        window.reset(new FakeWindow(engine.get()));
+        window->Buttons.Records = buttons;
+        page.SetDeviceWindow(window.get());
         page.InitPage(0, engine.get(), folder.Entry().c_str(), "Main page");
         ASSERT_TRUE(page.Create(CServerViewTab2::IDD, host->Window()));
         page.ShowWindow(SW_SHOW);
     }
-    void TearDown() override
-    {
-        page.DestroyWindow();
-        ButtonConfigList.clear();
-    }
+    void TearDown() override { page.DestroyWindow(); }
     SignalRecord& Sig(const char* name) { return engine->signals[engine->FindSignal(name)]; }
     ChannelRecord& Ch(const char* name) { return engine->channels[engine->FindChannel(name)]; }
 
     SystemFolder folder;
     std::unique_ptr<CChannelManager> engine;
     std::unique_ptr<Host> host;
+    std::unique_ptr<FakeWindow> window;
+    std::vector<BUTTONCONFIGINFO> buttons;  // the window's "ButtonConfig.txt" records
     CServerViewTab2 page;
     PageMessage::Recorder messages;
     os::RecordingSink configMessages;
@@ -349,14 +350,14 @@ TEST_F(MainPageWindow, ParameterButtonsOfThePageTitleStartWrites)
     b.writeChannel = "SetLimits";
     b.readChannel = "Limits";
     b.retryLimit = 10;
-    ButtonConfigList.push_back(b);
+    buttons.push_back(b);
     BUTTONCONFIGINFO other = b;
     other.pageName = "Another page";
-    ButtonConfigList.push_back(other);
+    buttons.push_back(other);
     Open(kDisplay, kAlarm);
-    BUTTONCONFIGINFO& entry = ButtonConfigList[0];
+    BUTTONCONFIGINFO& entry = window->Buttons.Records[0];
     ASSERT_GE(entry.buttonId, 50000u);
-    EXPECT_EQ(0u, ButtonConfigList[1].buttonId) << "another page's entry makes no button here";
+    EXPECT_EQ(0u, window->Buttons.Records[1].buttonId) << "another page's entry makes no button here";
     HWND button = ::GetDlgItem(page.m_hWnd, (int)entry.buttonId);
     HWND edit = ::GetDlgItem(page.m_hWnd, (int)entry.editId);
     ASSERT_TRUE(button && edit);
