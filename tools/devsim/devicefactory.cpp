@@ -3,6 +3,7 @@
 #include "tools/devsim/bmsdevice.h"
 #include "tools/devsim/bootloaderdevice.h"
 #include "tools/devsim/counterdevice.h"
+#include "tools/devsim/historydevice.h"
 
 std::unique_ptr<CDevice> CreateDevice(const std::string& kind, const std::string& name, const DeviceOptions& options,
                                       std::string* error)
@@ -13,6 +14,8 @@ std::unique_ptr<CDevice> CreateDevice(const std::string& kind, const std::string
         return std::unique_ptr<CDevice>(new CCounterDevice(name));
     if (kind == "bootloader")
         return std::unique_ptr<CDevice>(new CBootloaderDevice(name));
-    *error = "unknown device kind \"" + kind + "\" (bms, counter, bootloader)";
+    if (kind == "history")
+        return std::unique_ptr<CDevice>(new CHistoryDevice(name));
+    *error = "unknown device kind \"" + kind + "\" (bms, counter, bootloader, history)";
     return nullptr;
 }
