@@ -1,7 +1,7 @@
 #pragma once
 // CPelloranApp: the application object of Pelloran.exe (theApp, defined in theapp.cpp). It holds what the
 // whole run shares: the product title, the logged-in user, the page-unlock table, the tool windows' states
-// and the upgrade clock, plus where the settings files are and the installation settings. InitInstance
+// with their lock, plus where the settings files are and the installation settings. InitInstance
 // starts GDI+, logs in (or skips the login as the installation allows), resets the instance counter when no
 // launcher runs and runs the launcher modally; it always returns FALSE, so the program then ends.
 #include <cstdint>
@@ -20,15 +20,6 @@ public:
     // ToolWindowState values.
     enum { kToolNeverOpened = 0, kToolDestroyed = 10, kToolAlive = 11 };
     enum { kToolUpgrade = 0, kToolFlashHistory = 1, kToolForwarding = 2 };
-
-    struct HighResClock {
-        int64_t CounterValue = 0;
-        int64_t LastCount = 0;
-        int64_t NowCount = 0;
-        double ElapsedCounts = 0;
-        double Frequency = 0;
-        double ElapsedSeconds = 0;
-    };
 
     CPelloranApp();
 
@@ -55,7 +46,6 @@ public:
     CString UserName;
     // Which tabs and lists the device window shows; the launcher fills it before it opens a device window.
     TabDisplayTable TabDisplay;
-    HighResClock UpgradeClock;
 
     // Where the settings files are and the installation settings, set by RunShell (tests set them).
     ShellPaths Paths;

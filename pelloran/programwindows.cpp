@@ -5,6 +5,7 @@
 #include "pelloran/pages/tabconfigdlg.h"
 #include "pelloran/resource.h"
 #include "pelloran/tools/rtdsdlg.h"
+#include "pelloran/tools/toolsetdlg.h"
 #include "pelloran/tools/updatedlg.h"
 
 namespace {
@@ -97,9 +98,13 @@ ToolWindow CProgramWindows::CreateToolWindow(int tool, int address)
 // The tool settings (CToolSetDlg).
 CWnd* CProgramWindows::CreateToolSettings(CWnd* launcher, const std::string& mainPath)
 {
-    (void)launcher;
-    (void)mainPath;
-    return nullptr;
+    CToolSetDlg* window = new CToolSetDlg(launcher);
+    window->SetSystemName(mainPath.c_str());
+    if (!window->Create(IDD_TOOLSET, launcher)) {
+        delete window;
+        return nullptr;
+    }
+    return window;
 }
 
 // The tab display configuration (CTabConfigDlg). The window deletes itself when it is destroyed, also

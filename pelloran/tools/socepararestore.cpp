@@ -20,12 +20,6 @@ const char kEparaDump[] =
     "LastNZeroCurt = %d\nLastNZeroCurt_Sub = %d\nTotalQ_In = %d\nTotalQ_Out = %d\nTotalEnergy_In = %d\n"
     "TotalEnergy_Out = %d\nRstTimes = %d\nFullCharge_DisChargeTimes = %d\nSoxInfo = %d\n";
 
-// Later than T + n: the plain unsigned comparison.
-bool Later(uint32_t now, uint32_t start, uint32_t period)
-{
-    return now > start + period;
-}
-
 // A value differs when old × 0.01 < |old − new|, the difference taken as a signed 32-bit number.
 bool Differs(uint32_t oldValue, uint32_t newValue)
 {
@@ -80,7 +74,7 @@ void CSocEparaRestore::Pass(bool flag, uint32_t now, UpgradeStepOutput& out)
     if (!flag)
         return;
     CanFrame frame;
-    if (RequestsActive == 1 && Later(now, m_process.SocEparaTick, kRequestMs)) {
+    if (RequestsActive == 1 && LaterThan(now, m_process.SocEparaTick, kRequestMs)) {
         m_process.SocEparaTick = now;
         if (m_process.StatusRequestCode == SOCEPARA_SOC) {
             m_process.StatusRequestCode = SOCEPARA_EPARA;
@@ -93,7 +87,7 @@ void CSocEparaRestore::Pass(bool flag, uint32_t now, UpgradeStepOutput& out)
         BuildStatusRequest(SocEparaAddress, m_process.StatusRequestCode, frame);
         out.Push(frame);
     }
-    if (WritingBack() && Later(now, m_process.SocEparaTick, kWriteMs)) {
+    if (WritingBack() && LaterThan(now, m_process.SocEparaTick, kWriteMs)) {
         m_process.SocEparaTick = now;
         if (SocRestoreCount > 0) {
             if (m_process.SocWriteIndex >= 2)
@@ -153,7 +147,7 @@ void CSocEparaRestore::OnAnswer(const CanFrame& frame, UpgradeStepOutput& out)
 
 bool CSocEparaRestore::TimeToStart(uint32_t now) const
 {
-    return PreReadState == 1 && (PreDataComplete == 1 || Later(now, PreReadStartTick, kReadWaitMs));
+    return PreReadState == 1 && (PreDataComplete == 1 || LaterThan(now, PreReadStartTick, kReadWaitMs));
 }
 
 bool CSocEparaRestore::CompareStep(uint32_t now, UpgradeStepOutput& out)
@@ -163,11 +157,11 @@ bool CSocEparaRestore::CompareStep(uint32_t now, UpgradeStepOutput& out)
         if (SocRestoreCount > 0)
             RestoreStartTick = now;
         Reset(out);
-    } else if (PostReadWaiting == 1 && Later(now, PostReadStartTick, kReadWaitMs)) {
+    } else if (PostReadWaiting == 1 && LaterThan(now, PostReadStartTick, kReadWaitMs)) {
         out.Log("升级结束等待5s,未收全数据不比较数据");
         Reset(out);
     }
-    if (WritingBack() && Later(now, RestoreStartTick, kWriteBackMs)) {
+    if (WritingBack() && LaterThan(now, RestoreStartTick, kWriteBackMs)) {
         EparaMismatchCount = 0;
         SocRestoreCount = 0;
         SocAfter = SocBefore = SocInfo();

@@ -26,3 +26,14 @@ list(APPEND CORE_SOURCES
 list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/updatedlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rtdsdlg.cpp)
+
+# The tool settings: what it reads and writes; its window.
+list(APPEND CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/toolsettings.cpp)
+list(APPEND GUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/toolsetdlg.cpp)
+
+# The tools' dialogs are in res/tools.rc, included by res/pelloran.rc: a change to them rebuilds the
+# program's resources (windres leaves no dependency file).
+set(TOOLS_RESOURCES ${CMAKE_SOURCE_DIR}/res/tools.rc ${CMAKE_CURRENT_LIST_DIR}/toolsresource.h)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/res/pelloran.rc PROPERTIES OBJECT_DEPENDS "${TOOLS_RESOURCES}")

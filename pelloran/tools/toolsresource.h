@@ -65,3 +65,31 @@
 #define IDC_UPD_LBL_STATE 4122
 #define IDC_UPD_LBL_ADDRESS 4123
 #define IDC_UPD_LBL_PROGRESS 4124
+
+// The tool settings window.
+#define IDD_TOOLSET 520
+#define IDC_TS_SAVE 574
+#define IDC_TS_PROTECTION 575
+#define IDC_TS_BUTTON0 3604  // the tool-bar boxes of bits 0 to 9: 3604 to 3613
+#define IDC_TS_SAVE_MODE_FIXED 3614
+#define IDC_TS_BUTTON10 3615  // bits 10 to 12: 3615 to 3617
+#define IDC_TS_AUTO_ENTER 3618
+#define IDC_TS_ENGLISH 3619
+#define IDC_TS_HIDE_TIME 3620
+#define IDC_TS_RESOLUTION 3621
+#define IDC_TS_LAYOUT 3622
+#define IDC_TS_PACK 3623
+#define IDC_TS_PAGE_COUNT 3624
+#define IDC_TS_TITLE1 3625  // titles 1 to 5: 3625 to 3629
+#define IDC_TS_ORDER1 3630  // page order 1 to 5: 3630 to 3634
+#define IDC_TS_DISABLE_BUTTONS 3635
+#define IDC_TS_GROUP_ORDER 4035
+#define IDC_TS_GROUP_TOOLBAR 4036
+#define IDC_TS_GROUP_CUSTOM 4037
+#define IDC_TS_GROUP_OTHER 4038
+#define IDC_TS_LBL_LAYOUT 4087
+#define IDC_TS_LBL_PAGE_COUNT 4088
+#define IDC_TS_LBL_TITLE1 4089  // 4089 to 4093
+#define IDC_TS_LBL_PACK 4094
+#define IDC_TS_LBL_RESOLUTION 4095
+#define IDC_TS_LBL_ORDER1 4096  // the statics "1" to "5": 4096 to 4100

@@ -107,6 +107,8 @@ void CUpdateDlg::SetClockForTests(const UpgradeClock& clock)
 {
     g_clock.TickMs = clock.TickMs ? clock.TickMs : &TickNow;
     g_clock.Seconds = clock.Seconds ? clock.Seconds : &CounterSeconds;
+    // The process's SOC and Epara time base belongs to the clock it was taken on.
+    g_process.SocEparaTickSet = false;
 }
 
 CUpdateDlg::CUpdateDlg(CWnd* parent) : CDialog(IDD, parent), m_session(*this, g_process, g_clock) {}

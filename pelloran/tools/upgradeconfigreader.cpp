@@ -42,17 +42,26 @@ UpgradeConfigResult FindParameterLine(const char* path, char* line, size_t size)
     return result;
 }
 
-// The separators of the parameter line, or the failure their count means.
-UpgradeConfigStatus Separators(const char* line, uint16_t* positions, uint8_t* count)
+// The parameter line with its separators (both readers), or the failure that ends the reading.
+struct ParameterLine {
+    char text[UPGRADE_MAX_LINE + 1];
+    uint16_t positions[SEPARATOR_LIST_SIZE];
+    uint8_t count = 0;
+};
+
+UpgradeConfigResult ReadParameterLine(const char* path, ParameterLine& line)
 {
-    FindSeparators(line, ASCII_COMMA, FULLWIDTH_COMMA, positions, count);
-    if (*count == 0)
-        return UPGRADE_CONFIG_NO_SEPARATOR;
-    if (*count < kMinSeparators)
-        return UPGRADE_CONFIG_MISSING_COMMA;
-    if (*count > kMaxSeparators)
-        return UPGRADE_CONFIG_EXTRA_COMMA;
-    return UPGRADE_CONFIG_LOADED;
+    UpgradeConfigResult result = FindParameterLine(path, line.text, sizeof line.text);
+    if (result.Status != UPGRADE_CONFIG_LOADED)
+        return result;
+    FindSeparators(line.text, ASCII_COMMA, FULLWIDTH_COMMA, line.positions, &line.count);
+    if (line.count == 0)
+        result.Status = UPGRADE_CONFIG_NO_SEPARATOR;
+    else if (line.count < kMinSeparators)
+        result.Status = UPGRADE_CONFIG_MISSING_COMMA;
+    else if (line.count > kMaxSeparators)
+        result.Status = UPGRADE_CONFIG_EXTRA_COMMA;
+    return result;
 }
 
 // Field n (from 1): the text between separator n - 1 (or the line start) and separator n.
@@ -82,15 +91,13 @@ FILE* OpenUpgradeFileForReading(const char* path)
 UpgradeConfigResult LoadUpgradeConfig(const char* path, UpgradeParameters& out)
 {
     out.Clear();
-    char line[UPGRADE_MAX_LINE + 1];
-    UpgradeConfigResult result = FindParameterLine(path, line, sizeof line);
+    ParameterLine parameters;
+    const UpgradeConfigResult result = ReadParameterLine(path, parameters);
     if (result.Status != UPGRADE_CONFIG_LOADED)
         return result;
-    uint16_t positions[SEPARATOR_LIST_SIZE];
-    uint8_t count = 0;
-    result.Status = Separators(line, positions, &count);
-    if (result.Status != UPGRADE_CONFIG_LOADED)
-        return result;
+    const char* line = parameters.text;
+    const uint16_t* positions = parameters.positions;
+    const uint8_t count = parameters.count;
 
     uint8_t* const bytes[] = {nullptr,       &out.DevNo,     nullptr,     nullptr,        &out.StartAddr,
                               &out.EndAddr,  nullptr,        &out.CommandPf, &out.CommandPs, &out.DataPf,
@@ -117,16 +124,11 @@ UpgradeConfigResult LoadUpgradeConfig(const char* path, UpgradeParameters& out)
 UpgradeConfigResult ReadUpgradeFileName(const char* path, std::string& name)
 {
     name.clear();
-    char line[UPGRADE_MAX_LINE + 1];
-    UpgradeConfigResult result = FindParameterLine(path, line, sizeof line);
+    ParameterLine parameters;
+    const UpgradeConfigResult result = ReadParameterLine(path, parameters);
     if (result.Status != UPGRADE_CONFIG_LOADED)
         return result;
-    uint16_t positions[SEPARATOR_LIST_SIZE];
-    uint8_t count = 0;
-    result.Status = Separators(line, positions, &count);
-    if (result.Status != UPGRADE_CONFIG_LOADED)
-        return result;
-    const std::string text = Field(line, positions, 6);
+    const std::string text = Field(parameters.text, parameters.positions, 6);
     if (text.size() <= UPGRADE_MAX_FILE_NAME)
         name = text;
     return result;

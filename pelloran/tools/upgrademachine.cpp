@@ -4,12 +4,6 @@
 
 namespace {
 
-// "Later than T + n": the plain unsigned comparison of the tick values.
-bool Later(uint32_t now, uint32_t start, uint32_t period)
-{
-    return now > start + period;
-}
-
 const char* const kOutcomeLines[] = {"", "升级完成", "升级错误", "升级校验错误", "升级超时"};
 
 }  // namespace
@@ -93,7 +87,7 @@ bool CUpgradeMachine::NextUpgradeFrame(uint32_t now, double seconds, CanFrame& f
     if (State == p.AccessVal && WaitingForAccess == 0) {
         // The answer time-out runs also while the device asked for packet 0 of segment 0 (nothing is sent
         // then): otherwise such a device would hold the upgrade for ever.
-        if (Later(now, LastAnswerTick, kNoAnswerMs)) {
+        if (LaterThan(now, LastAnswerTick, kNoAnswerMs)) {
             State = kTimedOut;
             out.Log("10s没有应答超时.\n");
             return false;
@@ -119,7 +113,7 @@ bool CUpgradeMachine::DataFrame(uint32_t now, CanFrame& frame, UpgradeStepOutput
 {
     if (!MultiDevice)
         return BuildStreamedUpgradeData(frame);
-    if (Later(now, LastAnswerTick, kResendMs)) {
+    if (LaterThan(now, LastAnswerTick, kResendMs)) {
         out.Log("200ms未收到请求再次发送一次当前数据");
         return BuildUpgradeData(now, frame);
     }
@@ -162,7 +156,7 @@ bool CUpgradeMachine::BuildUpgradeData(uint32_t now, CanFrame& frame)
     if (kind == UPGRADE_DATA_SEEK_FAILED)
         return false;  // still pending: built again at the next pass
     DataRequestPending = 0;
-    if (kind == UPGRADE_DATA_FILE && CurrentPacket == 0xFFFF && Later(now, SegmentTick, kSegmentMs)) {
+    if (kind == UPGRADE_DATA_FILE && CurrentPacket == 0xFFFF && LaterThan(now, SegmentTick, kSegmentMs)) {
         SegmentTick = now;
         Segment++;
         CurrentPacket = 0;
@@ -296,7 +290,7 @@ void CUpgradeMachine::RequestTimeoutStep(uint32_t now, UpgradeStepOutput& out)
 
 void CUpgradeMachine::EndConfirmationStep(uint32_t now)
 {
-    if (EndAnswerSeen == 1 && Later(now, FirstEndAnswerTick, kEndConfirmMs))
+    if (EndAnswerSeen == 1 && LaterThan(now, FirstEndAnswerTick, kEndConfirmMs))
         State = m_parameters.EndVal;
     if (SamePacketArmed == 0 && ++m_process.SamePacketRearmCount > kRearmTicks) {
         SamePacketArmed = 1;

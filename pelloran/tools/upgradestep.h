@@ -36,6 +36,12 @@ struct UpgradeProcessState {
     uint8_t SocWriteIndex = 0;          // next SOC write-back frame (0 or 1)
 };
 
+// "Later than T + n": the plain unsigned comparison of tick values the upgrade's waits use.
+inline bool LaterThan(uint32_t now, uint32_t start, uint32_t period)
+{
+    return now > start + period;
+}
+
 // The clocks of the upgrade: the millisecond tick and the high-resolution seconds of the request pacing.
 struct UpgradeClock {
     uint32_t (*TickMs)() = nullptr;

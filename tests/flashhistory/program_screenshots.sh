@@ -18,6 +18,7 @@ start_wine
 for lang in zh en; do
   run="$out/run-$lang"
   rm -rf "$run"; mkdir -p "$run"
+  cp -r "$PROJECT_ROOT/samples/demo/." "$run/"
   /usr/bin/python3 "$here/make_fixtures.py" "$run"
   cp -r "$PROJECT_ROOT/res" "$run/res"
   cp "$win/pelloran/Pelloran.exe" "$win/tools/controlcan/ControlCAN.dll" "$run/"
@@ -37,6 +38,7 @@ for lang in zh en; do
   chart=$([ $lang = en ] && echo DataChart || echo 数据图表)
   coproc DRIVER { wine "$(find "$win/tests/flashhistory" -maxdepth 1 -name readerdriver.exe)" "Z:${run//\//\\}" 2>&1; }
   while read -r line <&"${DRIVER[0]}"; do
+    line=${line%$'\r'}
     case "$line" in
       "stage storage") "$PROJECT_ROOT/scripts/screenshot" "$out/reader-$lang-storage.png" "$title" ;;
       "stage stream") "$PROJECT_ROOT/scripts/screenshot" "$out/reader-$lang-stream.png" "$title" ;;

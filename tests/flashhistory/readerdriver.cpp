@@ -74,11 +74,40 @@ void AnswerFileDialog(const char* title, const std::string& path)
         ::Sleep(50);
 }
 
-// A message box of the reader (its title is the reader's): closed with OK.
-void CloseMessageBox(const char* title)
+struct BoxSearch {
+    const char* title;
+    HWND except;
+    HWND found;
+};
+
+BOOL CALLBACK IsBox(HWND window, LPARAM param)
 {
-    HWND box = WaitWindow(title, "#32770", 30);
-    ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    BoxSearch* s = reinterpret_cast<BoxSearch*>(param);
+    char title[128] = {}, cls[32] = {};
+    ::GetWindowTextA(window, title, sizeof title);
+    ::GetClassNameA(window, cls, sizeof cls);
+    if (window != s->except && ::IsWindowVisible(window) && std::string(cls) == "#32770" &&
+        std::string(title) == s->title) {
+        s->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A message box of the reader (its title is the reader's, the reader being a dialog too): closed with OK.
+void CloseMessageBox(const char* title, HWND reader)
+{
+    BoxSearch s = {title, reader, NULL};
+    for (int i = 0; i < 600 && !s.found; ++i) {
+        ::EnumWindows(IsBox, (LPARAM)&s);
+        if (!s.found)
+            ::Sleep(50);
+    }
+    if (!s.found) {
+        fprintf(stderr, "readerdriver: no message box\n");
+        exit(1);
+    }
+    ::PostMessageA(s.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     ::Sleep(300);
 }
 
@@ -143,7 +172,7 @@ int main(int argc, char** argv)
     SetText(reader, IDC_RTDS_ENTRY_FIRST, "0");
     SetText(reader, IDC_RTDS_ENTRY_LAST, "99");
     Click(reader, IDC_RTDS_READ_BY_ENTRY);
-    CloseMessageBox(title);  // "数据解析完成，文件保存在RecordDataFile下."
+    CloseMessageBox(title, reader);  // "数据解析完成，文件保存在RecordDataFile下."
     ::SendDlgItemMessageA(reader, IDC_RTDS_FIELD_LIST, CB_SETCURSEL, 1, 0);
     Click(reader, IDC_RTDS_SHOW_CHART);
     WaitWindow(english ? "DataChart" : "数据图表");

@@ -15,22 +15,13 @@
 #include "pelloran/sources/sourcemessage.h"
 #include "pelloran/tools/updatedlg.h"
 #include "tests/upgrade/upgradetest.h"
+#include "tests/upgrade/windowtest.h"
 
 using namespace upgradetest;
+using windowtest::Click;
+using windowtest::Text;
 
 namespace {
-
-std::string Text(HWND dlg, int id)
-{
-    char text[1024] = {};
-    ::GetDlgItemTextA(dlg, id, text, sizeof text);
-    return text;
-}
-
-void Click(HWND dlg, int id)
-{
-    ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(dlg, id));
-}
 
 // A real click on a check box: it toggles, then tells the window.
 void ClickBox(HWND dlg, int id)
@@ -243,4 +234,40 @@ TEST_F(UpdateWindow, AFirmwareFileThatDoesNotOpenShowsItsMessageAndEndsAsAnError
     const std::string log = ReadFile(m_folder.File("UpdateLog.txt"));
     EXPECT_NE(std::string::npos, log.find(" 开始升级\r\n"));
     EXPECT_NE(std::string::npos, log.find(" 升级错误\r\n"));
+}
+
+namespace {
+// Four times as fast as the system's clock: the 5 s pre-upgrade read in about 1.25 s.
+uint32_t FastTick()
+{
+    LARGE_INTEGER now, frequency;
+    ::QueryPerformanceCounter(&now);
+    ::QueryPerformanceFrequency(&frequency);
+    return (uint32_t)(uint64_t)((double)now.QuadPart * 4000.0 / (double)frequency.QuadPart);
+}
+double FastSeconds()
+{
+    return FastTick() * 0.001;
+}
+}  // namespace
+
+TEST_F(UpdateWindow, AFlagLoadedAfterOpeningStillGetsItsUpgradeStartedByTimer4)
+{
+    // "updcfg.txt" without the save-and-restore flag; then a configuration with it, as Browse loads one.
+    m_folder.Write("updcfg.txt", ParameterLine("fw.bin"));
+    m_folder.Write("fw.bin", "ABCDEFGH");
+    const std::string flagged = m_folder.Write("flag.txt", ParameterLine("fw.bin", 1));
+    CUpdateDlg::SetClockForTests(UpgradeClock{&FastTick, &FastSeconds});
+    ToolWindow made = Open();
+    CUpdateDlg::SetClockForTests(UpgradeClock());
+    CUpdateDlg* dlg = Dialog(made);
+    dlg->Session().LoadConfig(flagged.c_str());
+    Click(m_window, IDC_UPD_START);
+    EXPECT_EQ(0, dlg->Session().Status().State) << "the pre-upgrade read comes first";
+    EXPECT_EQ("开始升级", Text(m_window, IDC_UPD_START));
+    const DWORD start = ::GetTickCount();
+    while (dlg->Session().Status().State != 0xAA && ::GetTickCount() - start < 5000)
+        Pump(50);
+    EXPECT_EQ(0xAA, dlg->Session().Status().State) << "timer 4 started the upgrade: no task waits for ever";
+    EXPECT_EQ("升级中...", Text(m_window, IDC_UPD_START));
 }
