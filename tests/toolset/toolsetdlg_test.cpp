@@ -314,3 +314,30 @@ TEST_F(ToolSetWindow, TheRightButtonOpensNothingForAnotherUser)
     launcher.DoModal();
     EXPECT_FALSE(opened);
 }
+
+namespace {
+struct OpenerCall {
+    HWND owner;
+    std::string system;
+};
+std::vector<OpenerCall> g_openerCalls;
+void RecordingOpener(CWnd* owner, const char* system)
+{
+    g_openerCalls.push_back({owner ? owner->m_hWnd : NULL, system ? system : ""});
+}
+}  // namespace
+
+TEST_F(ToolSetWindow, Button575HandsTheChosenSystemToTheProtectionOpener)
+{
+    WriteBytes(m_folder.File("toolbarpara.bin"), GoldenToolbar());
+    g_openerCalls.clear();
+    CToolSetDlg::SetProtectionOpener(&RecordingOpener);
+    WithWindow({Do([this] {
+        Click(m_window, IDC_TS_PROTECTION);
+        Click(m_window, IDC_TS_PROTECTION);
+    })});
+    CToolSetDlg::SetProtectionOpener(nullptr);
+    ASSERT_EQ(2u, g_openerCalls.size()) << "every press goes to the opener (it keeps one editor open)";
+    EXPECT_EQ(m_window, g_openerCalls[0].owner);
+    EXPECT_EQ("Systems\\DemoPack\\MainConfig.txt", g_openerCalls[0].system);
+}
