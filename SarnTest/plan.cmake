@@ -8,7 +8,8 @@ list(APPEND SARNTEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/testplanio.cpp
   ${CMAKE_CURRENT_LIST_DIR}/testplanhv.cpp
   ${CMAKE_CURRENT_LIST_DIR}/temperaturestore.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/testplanfile.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/testplanfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pathtext.cpp)
 if(PELLORAN_WINDOWS)
   list(APPEND SARNTEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/privateprofile_win32.cpp)
 else()

@@ -223,7 +223,9 @@ bool OpenChannelTable(int argc, char** argv)
     const char* config = argc > 1 && argv && argv[1] ? argv[1] : "";
     const char* table = argc > 2 && argv && argv[2] ? argv[2] : "";
     g_manager.Init(config, table, 0);
-    return true;
+    // The engine falls back to a private table when it cannot map the named one (none of that name, or
+    // one smaller than the configuration's layout): nothing would ever be received there.
+    return g_manager.IsShared() != 0;
 }
 
 bool GetSignalValue(const char* name, uint32_t* value)
