@@ -47,7 +47,8 @@ std::string FixtureConfig(bool withAmmeter)
     c += Send("SarnC_DIO", "18FF0105", 0x05) + U8("dio1") + U8("dio2") + "@end\r\n";
     c += Send("SarnC_DAC", "18FF0106", 0x06) + SignalLine("dac1", "UINT16", "", 16) + "@end\r\n";
     c += Send("SarnC_CP", "18FF0107", 0x07) + SignalLine("cp1", "UINT16", "", 16) + "@end\r\n";
-    c += Send("SarnC_PWM", "18FF0108", 0x08) + SignalLine("pwm1", "UINT16", "", 16) + "@end\r\n";
+    c += Send("SarnC_PWM", "18FF0108", 0x08) + SignalLine("pwm1", "UINT16", "", 16) +
+         SignalLine("高电平", "UINT16", "", 16) + "@end\r\n";
     c += Recv("SarnS_IONum", "18FF0202", 0x12) + U8("ionum") + "@end\r\n";
     c += Recv("SarnS_IOOut", "18FF0203", 0x13) + U8("ioout") + "@end\r\n";
     c += Recv("SarnS_ADIn", "18FF0204", 0x14) + U8("adin") + "@end\r\n";

@@ -12,7 +12,8 @@
 
 namespace sarntest {
 
-// Fixture channels (SarnC_ commands, SarnS_ read-backs) and board channels (设备信息, 设备版本,
+// Fixture channels (SarnC_ commands, SarnS_ read-backs; the PWM outputs hold the wake-up level 高电平) and
+// board channels (设备信息, 设备版本,
 // 设备写入, 调试命令, 一键检测模式); `withAmmeter` adds UCS采集电流表信息.
 std::string FixtureConfig(bool withAmmeter = false);
 
