@@ -129,8 +129,9 @@ bool SetFixtureSource(FixtureSource source, CalibrationPoll& poll)
                     return false;
             return true;
         });
-    ClearChannel(kSourceChannel);
+    // Stopped before it is cleared: the fixture never receives the cleared (all 0) commands.
     SetChannelSendEnable(kSourceChannel, 0);
+    ClearChannel(kSourceChannel);
     return ok;
 }
 

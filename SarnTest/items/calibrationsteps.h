@@ -47,8 +47,9 @@ enum FixtureSource {
     SOURCE_SHUNT_TOP,
     SOURCE_SHUNT_TEST
 };
-// ClearChannel(SarnC_电压控制), the writes, send-enable, the poll rule on the read-backs, then
-// ClearChannel and stop sending. False when the read-backs did not follow.
+// ClearChannel(SarnC_电压控制), the writes, send-enable, the poll rule on the read-backs, then stop
+// sending and ClearChannel. The fixture keeps the state it received. False when the read-backs did not
+// follow.
 bool SetFixtureSource(FixtureSource source, CalibrationPoll& poll);
 
 // "               失败\n" in red on the console and in the report (a failed wait that ends the procedure).
