@@ -5,6 +5,7 @@
 #include "SarnTest/console.h"
 #include "pelloran/common/tickcount.h"
 #include "SarnTest/tickclock.h"
+#include "SarnTest/waitlog.h"
 
 namespace {
 
@@ -535,6 +536,7 @@ void DelayMs(uint32_t ms)
         elapsed += (uint32_t)(now - last);
         last = now;
     }
+    WaitLogWait((uint32_t)elapsed);
 }
 
 void WaitUntilElapsed(uint32_t ms)

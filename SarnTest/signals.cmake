@@ -4,4 +4,5 @@ list(APPEND SARNTEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signalaccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tickclock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/waitlog.cpp
 )

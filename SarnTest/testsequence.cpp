@@ -1,5 +1,6 @@
 #include "SarnTest/testsequence.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -12,6 +13,7 @@
 #include "SarnTest/splitstring.h"
 #include "SarnTest/testplan.h"
 #include "SarnTest/tickclock.h"
+#include "SarnTest/waitlog.h"
 
 uint32_t CurrentDeviceId = 0;
 
@@ -315,6 +317,7 @@ bool CTestSequence::RunBoard()
 
     StopFailBlink();
     m_boardStart = m_itemStart = TickCount64();
+    WaitLogMark("board-start");
     ResetFixtureOutputs();
     PrepareFixture();
     SwitchOnPowerRelay();
@@ -346,6 +349,7 @@ bool CTestSequence::RunBoard()
     ConsolePrint("\n本次测试耗时为%d秒\n", SecondsSince(m_boardStart));
     ConsolePrint("\n本次已测试数量:%d，其中合格品数量:%d，不合格品数量%d\n", m_totals.tested, m_totals.passed,
                  m_totals.failed);
+    WaitLogMark("board-end");
     return true;
 }
 
@@ -546,6 +550,17 @@ UploadSettings UploadSettingsFromPlan()
 {
     UploadSettings s;
     s.server = g_DeviceInfo.ftpServer.value;
+    // "host:port" names a server on another port than FTP's (a station's own server, a test's).
+    const size_t colon = s.server.find(':');
+    if (colon != std::string::npos && colon > 0 && colon + 1 < s.server.size() &&
+        s.server.find(':', colon + 1) == std::string::npos &&
+        s.server.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+        const unsigned long port = std::strtoul(s.server.c_str() + colon + 1, nullptr, 10);
+        if (port > 0 && port <= 65535) {
+            s.port = (uint16_t)port;
+            s.server.resize(colon);
+        }
+    }
     s.userName = g_DeviceInfo.ftpUser.value;
     s.password = g_DeviceInfo.ftpPassword.value;
     s.model = g_DeviceInfo.model.value;

@@ -55,7 +55,8 @@ int RunSarnTest(int argc, char** argv, const CIniFile& plan, const SarnTestSetup
 bool RunReportUploadItem(int runMode);
 
 // The plan's settings for the device ID and the upload (sections 设备信息 and 通道信息). The texts point
-// into the plan's records, which do not change after LoadConfig.
+// into the plan's records, which do not change after LoadConfig. An FTP server address "host:port" gives
+// the port (FTP's 21 otherwise).
 DeviceIdSettings DeviceIdSettingsFromPlan();
 UploadSettings UploadSettingsFromPlan();
 

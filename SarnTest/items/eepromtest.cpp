@@ -13,7 +13,6 @@ namespace {
 
 const int kChecks = 22;
 const uint32_t kIntervalMs = 500;
-const uint32_t kDownloadMs = 7000;
 const int kAttempts = 3;
 const char kProbe[] = "IO数量";
 const char kSleepControl[] = "休眠控制";
@@ -29,13 +28,6 @@ bool RangesEqual(const char* status, const char* write)
             return false;
     }
     return true;
-}
-
-void RequestStatus(const char* status, const char* write)
-{
-    ClearChannel(status);
-    SetChannelSendEnable(status, 1);
-    SetChannelValid(write, 1);
 }
 
 bool Check(const char* status, const char* write, const char* label)
@@ -145,21 +137,11 @@ bool RunEepromTest(int runMode)
 bool VerifyEepromParams(const char* status, const char* write, const char* label, int runMode)
 {
     PrintBoth("    > %s校验：\n", label);
-    RequestStatus(status, write);
+    RequestBlockStatus(status, write);
     bool result = Check(status, write, label);
     StopChannel(status);
-    if (!result && runMode == 1) {
-        for (int attempt = 1; attempt <= kAttempts && !result; ++attempt) {
-            PrintAttempt(attempt, label);
-            SetChannelSendEnable(write, 1);
-            DelayMs(kDownloadMs);
-            SetChannelSendEnable(write, 0);
-            PowerCycleBoard();
-            RequestStatus(status, write);
-            result = Check(status, write, label);
-            StopChannel(status);
-        }
-    }
+    if (!result && runMode == 1)
+        result = DownloadBlock(status, write, label, kAttempts, [&] { return Check(status, write, label); });
     StopChannel(status);
     SetChannelValid(write, 0);
     return result;

@@ -147,3 +147,10 @@ void StopChannel(const char* channel)
     SetChannelSendEnable(channel, 0);
     ClearChannel(channel);
 }
+
+void RequestBlockStatus(const char* status, const char* write)
+{
+    ClearChannel(status);
+    SetChannelSendEnable(status, 1);
+    SetChannelValid(write, 1);  // the batch's values become comparable
+}

@@ -60,7 +60,34 @@ bool BoundedPoll(Condition condition, int bound, uint32_t pauseMs);
 // Clears a status channel and switches its request off (the end of most checks).
 void StopChannel(const char* channel);
 
+// A fresh reception of a block's status channel, and the batch's values of its write channel comparable.
+void RequestBlockStatus(const char* status, const char* write);
+
+// The downloads of a block that differs from the batch's: up to `attempts`, each announced, sending the
+// write channel for 7 s, power-cycling the board and running `check` on a fresh reception; true as soon
+// as one passes.
+template <typename Check>
+bool DownloadBlock(const char* status, const char* write, const char* label, int attempts, Check check);
+
+#include "SarnTest/fixturecontrol.h"
 #include "SarnTest/signalaccess.h"
+
+template <typename Check>
+bool DownloadBlock(const char* status, const char* write, const char* label, int attempts, Check check)
+{
+    bool result = false;
+    for (int attempt = 1; attempt <= attempts && !result; ++attempt) {
+        PrintAttempt(attempt, label);
+        SetChannelSendEnable(write, 1);
+        DelayMs(7000);
+        SetChannelSendEnable(write, 0);
+        PowerCycleBoard();
+        RequestBlockStatus(status, write);
+        result = check();
+        StopChannel(status);
+    }
+    return result;
+}
 
 template <typename Condition>
 bool BoundedPoll(Condition condition, int bound, uint32_t pauseMs)

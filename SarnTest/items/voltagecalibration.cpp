@@ -51,6 +51,7 @@ private:
     int32_t Base(uint32_t r, bool production);
     void Measure(bool reported);
     bool CheckPass(bool phaseA, int rounds);
+    bool Rounds(bool phaseA);
     bool PhaseA();
     bool PhaseB();
     bool PhaseC();
@@ -280,6 +281,21 @@ bool CCellCalibration::CheckPass(bool phaseA, int rounds)
     return pass;
 }
 
+// Ten measuring rounds a second apart, each followed by its checking pass; false at the first failed pass.
+bool CCellCalibration::Rounds(bool phaseA)
+{
+    for (CellStats& st : m_stats)
+        st = CellStats();
+    for (int round = 1; round <= kRounds; ++round) {
+        Measure(!phaseA);
+        if (!CheckPass(phaseA, round))
+            return false;
+        if (round < kRounds)
+            DelayMs(1000);
+    }
+    return true;
+}
+
 bool CCellCalibration::PhaseA()
 {
     SetChannelSendEnable(m_sampling, 1);
@@ -296,15 +312,8 @@ bool CCellCalibration::PhaseA()
         return false;
     }
     ConsolePrint("         持续判断中，等待%dS\n", 10);
-    for (CellStats& st : m_stats)
-        st = CellStats();
-    for (int round = 1; round <= kRounds; ++round) {
-        Measure(false);
-        if (!CheckPass(true, round))
-            return false;
-        if (round < kRounds)
-            DelayMs(1000);
-    }
+    if (!Rounds(true))
+        return false;
     StopChannel(m_sampling);
     return true;
 }
@@ -375,15 +384,8 @@ bool CCellCalibration::PhaseC()
         ItemLine(CONSOLE_RED, "         [上报信息]通道未收到设备数据,请检查电源,通讯,软件版本!\n");
         return false;
     }
-    for (CellStats& st : m_stats)
-        st = CellStats();
-    for (int round = 1; round <= kRounds; ++round) {
-        Measure(true);
-        if (!CheckPass(false, round))
-            return false;
-        if (round < kRounds)
-            DelayMs(1000);
-    }
+    if (!Rounds(false))
+        return false;
     const bool production = m_mode == 1;
     uint32_t j = 0;
     for (uint32_t r = 0; r < m_cells; ++r) {

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include "SarnTest/testplan.h"
 #include "SarnTest/tickclock.h"
 
 using enginetest::ChannelLine;
@@ -141,6 +142,29 @@ bool ScriptedInput::WaitForEnter()
         return false;
     lines.pop_front();
     return true;
+}
+
+void ResetPlan()
+{
+    g_ChannelRoles = ChannelRoleConfig();
+    g_DebugCommands = DebugCommandConfig();
+    g_TestSwitches = TestSwitchConfig();
+    g_TestOrder = TestOrderConfig();
+    g_DeviceInfo = DeviceInfoConfig();
+    g_ConfigParamTest = ConfigParamTestConfig();
+    g_WakeupTest = WakeupTestConfig();
+    g_CanWakeupSwitches = CanWakeupSwitchConfig();
+    g_EepromTest = EepromTestConfig();
+    g_RtcTest = RtcTestConfig();
+    g_SpiTest = SpiTestConfig();
+    g_SpiClear = SpiClearConfig();
+    g_ExternalCommTest = ExternalCommTestConfig();
+    g_PowerTest = PowerTestConfig();
+    g_IoTest = IoTestConfig();
+    g_CanTest = CanTestConfig();
+    g_InsulationTest = InsulationTestConfig();
+    g_HighVoltageTest = HighVoltageTestConfig();
+    g_AfeCurrentTest = AfeCurrentTestConfig();
 }
 
 void WriteText(const std::string& path, const std::string& text)

@@ -57,6 +57,9 @@ public:
     int reads = 0;
 };
 
+// Every record of the test plan as before any plan was loaded (the loaders only set the keys they find).
+void ResetPlan();
+
 // Writes `text` to `path` (GBK bytes as given).
 void WriteText(const std::string& path, const std::string& text);
 std::string ReadText(const std::string& path);

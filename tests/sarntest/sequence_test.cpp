@@ -117,7 +117,7 @@ class Sequence : public ::testing::Test {
 protected:
     Sequence()
     {
-        ResetPlanRecords();
+        ResetPlan();
         g_calls.clear();
         g_results.clear();
         g_uploads.clear();
@@ -139,31 +139,7 @@ protected:
         CloseReportFile(&ReportFile);
         StopFailBlink();
         FreeConfig();
-        ResetPlanRecords();
-    }
-
-    // The plan's records as before any plan was loaded (loaders only set the keys they find).
-    static void ResetPlanRecords()
-    {
-        g_ChannelRoles = ChannelRoleConfig();
-        g_DebugCommands = DebugCommandConfig();
-        g_TestSwitches = TestSwitchConfig();
-        g_TestOrder = TestOrderConfig();
-        g_DeviceInfo = DeviceInfoConfig();
-        g_ConfigParamTest = ConfigParamTestConfig();
-        g_WakeupTest = WakeupTestConfig();
-        g_CanWakeupSwitches = CanWakeupSwitchConfig();
-        g_EepromTest = EepromTestConfig();
-        g_RtcTest = RtcTestConfig();
-        g_SpiTest = SpiTestConfig();
-        g_SpiClear = SpiClearConfig();
-        g_ExternalCommTest = ExternalCommTestConfig();
-        g_PowerTest = PowerTestConfig();
-        g_IoTest = IoTestConfig();
-        g_CanTest = CanTestConfig();
-        g_InsulationTest = InsulationTestConfig();
-        g_HighVoltageTest = HighVoltageTestConfig();
-        g_AfeCurrentTest = AfeCurrentTestConfig();
+        ResetPlan();
     }
 
     // Runs the program with the plan and the answers; the mode argument as given.
@@ -586,6 +562,27 @@ INSTANTIATE_TEST_SUITE_P(
         HaltCase{"NoIdLength", "0", kIdDialogue + "设备ID起始位=1\r\n", "", "", false,
                  "设备ID起始位或设备ID长度设置不合法,请检查配置文件\n"}),
     [](const ::testing::TestParamInfo<HaltCase>& info) { return std::string(info.param.name); });
+
+TEST(UploadSettings, AServerAddressMayNameItsPort)
+{
+    const struct {
+        const char* text;
+        const char* server;
+        uint16_t port;
+    } cases[] = {
+        {"ftp.example", "ftp.example", 21},      {"127.0.0.1:2121", "127.0.0.1", 2121},
+        {"host:0", "host:0", 21},                {"host:65536", "host:65536", 21},
+        {"host:21x", "host:21x", 21},            {"fe80::1", "fe80::1", 21},
+        {":2121", ":2121", 21},                  {"host:", "host:", 21},
+    };
+    for (const auto& c : cases) {
+        g_DeviceInfo.ftpServer.value = c.text;
+        UploadSettings s = UploadSettingsFromPlan();
+        EXPECT_EQ(c.server, s.server) << c.text;
+        EXPECT_EQ(c.port, s.port) << c.text;
+    }
+    g_DeviceInfo = DeviceInfoConfig();
+}
 
 TEST(ScannedId, FieldLastCharacterAndBase)
 {

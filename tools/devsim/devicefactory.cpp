@@ -2,6 +2,7 @@
 
 #include "tools/devsim/bmsdevice.h"
 #include "tools/devsim/counterdevice.h"
+#include "tools/devsim/stationdevice.h"
 
 std::unique_ptr<CDevice> CreateDevice(const std::string& kind, const std::string& name, const DeviceOptions& options,
                                       std::string* error)
@@ -10,6 +11,8 @@ std::unique_ptr<CDevice> CreateDevice(const std::string& kind, const std::string
         return std::unique_ptr<CDevice>(new CBmsDevice(name, options.configOverride, options.addressOverride));
     if (kind == "counter")
         return std::unique_ptr<CDevice>(new CCounterDevice(name));
-    *error = "unknown device kind \"" + kind + "\" (bms, counter)";
+    if (kind == "station")
+        return std::unique_ptr<CDevice>(new CStationDevice(name, options.configOverride, options.addressOverride));
+    *error = "unknown device kind \"" + kind + "\" (bms, counter, station)";
     return nullptr;
 }

@@ -81,29 +81,6 @@ std::string SignalRun(const std::string& prefix, int count, const char* type)
     return lines;
 }
 
-void ResetPlan()
-{
-    g_ChannelRoles = ChannelRoleConfig();
-    g_DebugCommands = DebugCommandConfig();
-    g_TestSwitches = TestSwitchConfig();
-    g_TestOrder = TestOrderConfig();
-    g_DeviceInfo = DeviceInfoConfig();
-    g_ConfigParamTest = ConfigParamTestConfig();
-    g_WakeupTest = WakeupTestConfig();
-    g_CanWakeupSwitches = CanWakeupSwitchConfig();
-    g_EepromTest = EepromTestConfig();
-    g_RtcTest = RtcTestConfig();
-    g_SpiTest = SpiTestConfig();
-    g_SpiClear = SpiClearConfig();
-    g_ExternalCommTest = ExternalCommTestConfig();
-    g_PowerTest = PowerTestConfig();
-    g_IoTest = IoTestConfig();
-    g_CanTest = CanTestConfig();
-    g_InsulationTest = InsulationTestConfig();
-    g_HighVoltageTest = HighVoltageTestConfig();
-    g_AfeCurrentTest = AfeCurrentTestConfig();
-}
-
 ItemBoardTest::ItemBoardTest(const std::string& boardChannels)
     : table(FixtureConfig() + boardChannels), fixture(table), hook([this](uint64_t now) { Board(now); })
 {

@@ -21,9 +21,6 @@ std::string SignalRun(const std::string& prefix, int count, const char* type = "
 std::string RecvChannelOf(const std::string& name, const std::string& signalLines);
 std::string SendChannelOf(const std::string& name, const std::string& signalLines);
 
-// Every record of the plan as before any plan was loaded.
-void ResetPlan();
-
 class ItemBoardTest : public ::testing::Test {
 protected:
     explicit ItemBoardTest(const std::string& boardChannels);
