@@ -174,9 +174,9 @@ const AFX_MSGMAP* CWnd::GetMessageMap() const
     return GetThisMessageMap();
 }
 
-CWnd::CWnd() : m_hWnd(NULL), m_pfnSuper(NULL) {}
+CWnd::CWnd() : m_hWnd(NULL), m_pfnSuper(NULL), m_pCtrlSite(NULL) {}
 
-CWnd::CWnd(HWND hWnd) : m_hWnd(hWnd), m_pfnSuper(NULL) {}
+CWnd::CWnd(HWND hWnd) : m_hWnd(hWnd), m_pfnSuper(NULL), m_pCtrlSite(NULL) {}
 
 CWnd::~CWnd()
 {
@@ -189,6 +189,7 @@ CWnd::~CWnd()
         if (m_hWnd && FromHandlePermanent(m_hWnd) == this)  // e.g. a window of another thread
             UnsubclassWindow();
     }
+    ReleaseControlSite();
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
@@ -279,6 +280,8 @@ void CWnd::CleanUpAfterNcDestroy()
         app->m_pMainWnd = NULL;
         ::PostQuitMessage(0);
     }
+    // A control has seen its window end (WM_NCDESTROY went through it): it can be let go now.
+    ReleaseControlSite();
     UnsubclassWindow();
     PostNcDestroy();  // may delete this
 }
@@ -355,6 +358,8 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     LRESULT result = 0;
     if (!OnWndMsg(message, wParam, lParam, &result))
         result = DefWindowProc(message, wParam, lParam);
+    if (message == WM_WINDOWPOSCHANGED && m_pCtrlSite)
+        OnControlMoved();
     return result;
 }
 

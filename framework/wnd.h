@@ -33,6 +33,8 @@
 
 class CDataExchange;
 class CScrollBar;
+class COleControlSite;
+struct IUnknown;
 struct CCreateContext;
 
 // One message on its way to a map entry.
@@ -244,6 +246,19 @@ public:
     // A message box owned by this window; a null caption gives the application's title.
     int MessageBox(LPCSTR text, LPCSTR caption = NULL, UINT type = MB_OK);
 
+    // ActiveX controls (framework/olecontrolsite.h, framework/wndcontrol.cpp): makes the control of class
+    // `clsid` in place on `parent` at `rect`, with the style's WS_VISIBLE, the window text and the control
+    // id; this object then stands for the control's window. FALSE when the class is not registered or makes
+    // no window. The control is released when its window ends.
+    BOOL CreateControl(REFCLSID clsid, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    IUnknown* GetControlUnknown() const;
+    // A member of the control's IDispatch (`dispid`, DISPATCH_METHOD / DISPATCH_PROPERTYGET ...), its
+    // arguments described by `paramInfo` (VTS_I4 VTS_BSTR ...); the result, when `vtRet` is not VT_EMPTY,
+    // into `ret` (long, BOOL or CString). Failures leave `ret` as it was and are not reported.
+    void InvokeHelper(LONG dispid, WORD flags, WORD vtRet, void* ret, const BYTE* paramInfo, ...);
+    // Puts a property of one value of type `vtProp` (VT_I4, VT_BSTR as LPCSTR, VT_BOOL).
+    void SetProperty(LONG dispid, WORD vtProp, ...);
+
     // Message handlers (defaults: the message's default handling; see msgmap.h for the entries).
 protected:
     afx_msg int OnCreate(LPCREATESTRUCTA cs);
@@ -330,6 +345,9 @@ protected:
     explicit CWnd(HWND hWnd);  // wrappers of special values (wndTop...); never bound
 
     WNDPROC m_pfnSuper;  // the window procedure that was replaced by subclassing
+    COleControlSite* m_pCtrlSite;  // the container of the control this window is (CreateControl), or null
+    void ReleaseControlSite();
+    void OnControlMoved();
 
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     friend LRESULT AfxCallWndProc(CWnd*, HWND, UINT, WPARAM, LPARAM);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/framework.h"
+#include "os/lock.h"
 #include "pelloran/shell/installsettings.h"
 #include "pelloran/shell/pageunlocktable.h"
 #include "pelloran/shell/shellpaths.h"
@@ -43,6 +44,10 @@ public:
     void SettleProductTitle();
 
     uint32_t ToolWindowState[3];
+    // Taken by the launcher's threads and timers around the test of a ToolWindowState word and their call into
+    // that tool window, and by a tool window's destructor around setting its word to 10, so that no window is
+    // deleted while a launcher thread is inside one of its calls. Taken before any lock of the window itself.
+    os::Lock ToolWindowLock;
     PageUnlockTable PageUnlock;
     ULONG_PTR GdiplusToken;
     CString ProductTitle;

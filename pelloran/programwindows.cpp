@@ -1,5 +1,37 @@
 #include "pelloran/programwindows.h"
 
+#include "pelloran/pages/tabconfigdlg.h"
+#include "pelloran/resource.h"
+#include "pelloran/tools/updatedlg.h"
+
+namespace {
+
+// The upgrade window and how the launcher reaches it (each call made by the launcher under its tool lock).
+ToolWindow UpgradeWindow(int address)
+{
+    CUpdateDlg* window = new CUpdateDlg;
+    if (address != ILauncherWindows::kNoAddress)
+        window->SetDeviceAddress((uint8_t)address);
+    if (!window->Create(IDD_UPDATE, CWnd::FromHandle(::GetDesktopWindow()))) {
+        delete window;
+        return ToolWindow();
+    }
+    ToolWindow made;
+    made.Window = window;
+    made.Context = window;
+    made.Take = [](const CanFrame& frame, void* w) { static_cast<CUpdateDlg*>(w)->OnUpgradeAnswer(frame); };
+    made.TakeCounted = [](const CanFrame& frame, void* w) { static_cast<CUpdateDlg*>(w)->OnUpgradeAnswerCounted(frame); };
+    made.FeedMode = [](void* w) { return static_cast<CUpdateDlg*>(w)->MultiDevice(); };
+    made.TakeFinished = [](void* w) { return static_cast<CUpdateDlg*>(w)->TakeFlushRequest(); };
+    made.Producer.Pass = [](void* w) { static_cast<CUpdateDlg*>(w)->UpdateTick(); };
+    made.Producer.PeriodUs = 500;
+    made.Producer.Streaming = [](void* w) { return static_cast<CUpdateDlg*>(w)->Streaming(); };
+    made.Producer.Context = window;
+    return made;
+}
+
+}  // namespace
+
 // The device window (CServerDlg).
 CVSystem* CProgramWindows::CreateDeviceWindow(const DeviceWindowSetup& setup)
 {
@@ -10,8 +42,8 @@ CVSystem* CProgramWindows::CreateDeviceWindow(const DeviceWindowSetup& setup)
 // Tool 0, the firmware upgrade (CUpdateDlg); tool 1, the flash-history reader (CRTDSDlg).
 ToolWindow CProgramWindows::CreateToolWindow(int tool, int address)
 {
-    (void)tool;
-    (void)address;
+    if (tool == 0)
+        return UpgradeWindow(address);
     return ToolWindow();
 }
 
@@ -23,11 +55,13 @@ CWnd* CProgramWindows::CreateToolSettings(CWnd* launcher, const std::string& mai
     return nullptr;
 }
 
-// The tab display configuration (CTabConfigDlg).
+// The tab display configuration (CTabConfigDlg). The window deletes itself when it is destroyed, also
+// when its creation fails half way.
 CWnd* CProgramWindows::CreateTabConfig(CWnd* launcher, const std::string& mainPath, const std::string& tabFile)
 {
-    (void)launcher;
-    (void)mainPath;
-    (void)tabFile;
-    return nullptr;
+    CTabConfigDlg* window = new CTabConfigDlg(launcher);
+    window->SetPaths(mainPath.c_str(), tabFile.c_str());
+    if (!window->Create(CTabConfigDlg::IDD, launcher))
+        return nullptr;
+    return window;
 }

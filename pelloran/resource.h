@@ -137,3 +137,6 @@
 #define IDC_LBL_INDEX 4085
 #define IDC_LBL_TOOL 4086
 #define IDC_LBL_MS 4087
+
+// The device tools' windows.
+#include "pelloran/tools/toolsresource.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "skinui/flashcontrol.h"
 #include "skinui/iskincontrol.h"
 #include "skinui/multiskinedit.h"
 #include "skinui/rendermanager.h"
@@ -84,6 +85,8 @@ ISkinControl* CBuildDialog::CreateControlFor(LPCSTR element)
         return new CSkinSliderCtrl;
     if (strcmp(element, "ToolBar") == 0)
         return new CSkinToolBar;
+    if (strcmp(element, "Flash") == 0)
+        return new CFlashControl;
     return nullptr;
 }
 

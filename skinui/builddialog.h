@@ -18,7 +18,8 @@
 // Control elements: "Button" (skinbutton.h), "ComBox" (skincombobox.h), "Edit" (skinedit.h), "MulitiEdit"
 // (multiskinedit.h), "ListCtrl" (skinlistctrl.h), "TabCtrl" (skintabctrl.h), "RichEdit" (skinrichedit.h),
 // "TreeCtrl" (skintreectrl.h), "ListBox" (skinlistbox.h), "Progress" (skinprogressctrl.h) and "Slider"
-// (skinsliderctrl.h), "ToolBar" (skintoolbar.h); other names are skipped (OnUnknownElement declines).
+// (skinsliderctrl.h), "ToolBar" (skintoolbar.h), "Flash" (flashcontrol.h; dropped where the player is
+// missing); other names are skipped (OnUnknownElement declines).
 // Element and attribute names are exact and case-sensitive.
 // Booleans are true only for "true"; integer lists and colours are read as in iskincontrol.h.
 #include <vector>

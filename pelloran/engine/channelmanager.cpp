@@ -10,11 +10,15 @@
 #include "pelloran/engine/programoutlets.h"
 #include "os/messagesink.h"
 #include "pelloran/engine/signalbits.h"
+#include "pelloran/common/debugtrace.h"
 #include "pelloran/common/tickcount.h"
 
 namespace {
 
 const char WARNING_INCOMPLETE[] = "通道：%s 收到的帧数据不全，请核对下位机发送的报文！";
+// Left for every stored E frame (its number and the bytes gathered): a debugger shows how far a long
+// sequence got.
+const char E_FRAME_TRACE[] = "Datapoint：%d ----CurRecvSendDataLen: %d\n";
 const uint64_t MAX_TABLE_BYTES = 0x40000000u;  // a configuration never comes near this
 const uint64_t MAX_FRAME_BUFFER = 0x10000u;    // far above what the readers accept (G 4096, E 6144 bytes)
 const size_t MAX_PENDING_WARNINGS = 64;        // warnings waiting for the GUI thread
@@ -384,6 +388,7 @@ void CChannelManager::OnFrame(const CanFrame* frame)
                 SetBit(rt.receivedMap, 0);
                 if (rt.bufferSize > 6)
                     CountRestart(i, 10);
+                DebugTrace(E_FRAME_TRACE, (int)n, (int)rt.bytesReceived);
             } else if (!TestBit(rt.receivedMap, n)) {
                 StorePayload(rt, (uint32_t)pos, d + 2, 6);
                 rt.bytesReceived += 6;
@@ -392,6 +397,7 @@ void CChannelManager::OnFrame(const CanFrame* frame)
                     rt.incompleteCount = 0;
                 if (d[1] == 255)
                     ++rt.pageCounter;
+                DebugTrace(E_FRAME_TRACE, (int)n, (int)rt.bytesReceived);
             }
             break;
         }

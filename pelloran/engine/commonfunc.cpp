@@ -293,9 +293,17 @@ void CCommonFunc::SetSignalFromText(CChannelManager* m, const char* name, const 
         } else if (IsUnsignedType(type) || IsSignedType(type)) {
             if (g.factor == 0.0)
                 continue;  // no raw value gives this text: keep the old one
-            double n = IsUnsignedType(type) ? (double)(Strtoul32(text) & WidthMask(type))
-                                            : (double)SignedOfWidth((uint32_t)Strtol32(text), type);
-            raw = TruncatedBits((n - g.offset) / g.factor);
+            if (g.factor != 1.0) {
+                // A scaled value keeps its fraction and is rounded: "12.300" with factor 0.1 is 123.
+                double v = 0.0;
+                DoubleValue(text, &v);
+                double r = (v - g.offset) / g.factor;
+                raw = TruncatedBits(r >= 0 ? r + 0.5 : r - 0.5);
+            } else {
+                double n = IsUnsignedType(type) ? (double)(Strtoul32(text) & WidthMask(type))
+                                                : (double)SignedOfWidth((uint32_t)Strtol32(text), type);
+                raw = TruncatedBits(n - g.offset);
+            }
         } else {
             continue;
         }

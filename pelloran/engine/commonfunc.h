@@ -30,7 +30,8 @@ public:
     void GetDouble(CChannelManager* manager, const char* name, double& out);      // every numeric type
     void SetRaw(CChannelManager* manager, const char* name, uint32_t raw);        // UINT8/16/32 only
     // Parses a text by the type and display format of every signal of that name into its raw value.
-    // A decimal text for a signal with factor 0 is refused and the old value kept.
+    // A decimal text for a signal with factor 0 is refused and the old value kept; with a factor other
+    // than 1 it keeps its fraction and (text - offset) / factor is rounded.
     void SetSignalFromText(CChannelManager* manager, const char* name, const char* text);
     void SetChannelSendEnable(CChannelManager* manager, const char* channel, uint8_t flag);
     uint32_t GetSignalType(CChannelManager* manager, const char* channel, const char* signal);  // 8: not found

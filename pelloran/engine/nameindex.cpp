@@ -2,6 +2,8 @@
 
 #include "pelloran/engine/channeltable.h"
 
+#include <algorithm>
+
 namespace {
 
 // FNV-1a over the text up to its NUL, or over `limit` bytes.
@@ -38,6 +40,7 @@ void CNameIndex::Clear()
 void CNameIndex::Build(const char* names, size_t recordStride, size_t fieldSize, uint32_t n)
 {
     Clear();
+    rebuilds = 0;
     if (!names || n == 0 || fieldSize == 0)
         return;
     base = names;
@@ -47,8 +50,14 @@ void CNameIndex::Build(const char* names, size_t recordStride, size_t fieldSize,
     uint32_t size = 16;
     while (size / 2 < count && size < 0x80000000u)
         size <<= 1;
-    slots.assign(size, 0);
+    slots.resize(size);
     mask = size - 1;
+    Fill();
+}
+
+void CNameIndex::Fill() const
+{
+    std::fill(slots.begin(), slots.end(), 0u);
     for (uint32_t i = 0; i < count; ++i) {
         const char* name = NameAt(i);
         for (uint32_t s = HashName(name, nameSize) & mask;; s = (s + 1) & mask) {
@@ -62,10 +71,8 @@ void CNameIndex::Build(const char* names, size_t recordStride, size_t fieldSize,
     }
 }
 
-int CNameIndex::Find(const char* name) const
+int CNameIndex::Probe(const char* name) const
 {
-    if (!name || count == 0)
-        return -1;
     for (uint32_t s = HashName(name, (size_t)-1) & mask;; s = (s + 1) & mask) {
         uint32_t slot = slots[s];
         if (slot == 0)
@@ -73,4 +80,29 @@ int CNameIndex::Find(const char* name) const
         if (NameFieldEquals(NameAt(slot - 1), nameSize, name))
             return (int)(slot - 1);
     }
+}
+
+int CNameIndex::Scan(const char* name) const
+{
+    for (uint32_t i = 0; i < count; ++i)
+        if (NameFieldEquals(NameAt(i), nameSize, name))
+            return (int)i;
+    return -1;
+}
+
+int CNameIndex::Find(const char* name) const
+{
+    if (!name || count == 0)
+        return -1;
+    int found = Probe(name);
+    if (found >= 0)
+        return found;
+    // A miss costs what the plain search costs; only a name the index no longer knows where to find
+    // (the names were rewritten under it) pays for a new index.
+    found = Scan(name);
+    if (found >= 0) {
+        Fill();
+        ++rebuilds;
+    }
+    return found;
 }

@@ -122,6 +122,7 @@ void CAddNewUserDlg::OnMinimize()
 void CAddNewUserDlg::OnDrawClient(CDC* dc, int cx, int cy)
 {
     ShellLook::DrawBackground(m_background, dc, cx, cy);
+    ShellLook::DrawTitle(dc, Title(GlobalPara().English()));
 }
 
 HBRUSH CAddNewUserDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pelloran/sources/frameroad.h"
+#include "pelloran/sources/toolproducers.h"
 #include "framework/framework.h"
 #include "pelloran/sources/vsystem.h"
 
@@ -32,6 +33,9 @@ struct ToolWindow {
     ToolFrameFn TakeCounted = nullptr;
     ToolFlagFn FeedMode = nullptr;
     ToolFlagFn TakeFinished = nullptr;
+    // Tools 0 and 1: what the window produces on the launcher's send thread (CUpdateDlg::UpdateTick every
+    // 0.5 ms, CRTDSDlg::ForwardRequestFrame every pass); its Context is the window's own.
+    ToolProducer Producer;
 };
 
 class ILauncherWindows {
@@ -46,7 +50,8 @@ public:
     virtual CVSystem* CreateDeviceWindow(const DeviceWindowSetup& setup) = 0;
     // Tool 0 (upgrade) or 1 (flash history), handed the device address (0 to 255; kNoAddress: none):
     // modeless, owned by the desktop, not yet shown. It keeps its ToolWindowState word (11 while it lives,
-    // 10 once destroyed) and deletes itself.
+    // 10 once destroyed, set under CPelloranApp::ToolWindowLock) and deletes itself. The launcher calls its
+    // handlers and producer only under that lock, and only while the word is 11.
     virtual ToolWindow CreateToolWindow(int tool, int address) = 0;
     // The tool settings window for the system's main channel configuration (empty when too long), modeless
     // with the launcher as parent, not yet shown.

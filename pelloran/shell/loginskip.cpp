@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "pelloran/common/localtime.h"
 #include "pelloran/shell/installsettings.h"
 #include "pelloran/shell/settingsfile.h"
 
@@ -27,11 +28,16 @@ bool LoginSkip::Check(const std::string& loginBinPath, const InstallSettings& se
 
 bool LoginSkip::LogSkip(const std::string& msgLogPath)
 {
+    return LogSkip(msgLogPath, time(nullptr));
+}
+
+bool LoginSkip::LogSkip(const std::string& msgLogPath, time_t now)
+{
     FILE* f = fopen(msgLogPath.c_str(), "ab");
     if (!f)
         return false;
-    time_t now = time(nullptr);
-    struct tm t = *localtime(&now);
+    struct tm t;
+    LocalTimeOf(now, &t);  // a time it cannot convert still logs the skip, with a zero date
     int n = fprintf(f, "\"%04d-%02d-%02d %02d:%02d:%02d login skipped by Login.bin, user Admin\"\r\n",
                     t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     return fclose(f) == 0 && n > 0;

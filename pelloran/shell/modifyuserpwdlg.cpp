@@ -79,6 +79,8 @@ BOOL CModifyUserPWDlg::OnInitDialog()
         SetDlgItemText(IDC_STATIC_3623, "OldPassword:");
         SetDlgItemText(IDC_STATIC_3624, "Newpassword:");
     }
+    for (CSkinButton* b : buttons)
+        ShellLook::FitButtonToText(b, font);
     SetWindowText(Title(english));
     CRect client;
     GetClientRect(&client);
@@ -145,6 +147,7 @@ void CModifyUserPWDlg::OnMinimize()
 void CModifyUserPWDlg::OnDrawClient(CDC* dc, int cx, int cy)
 {
     ShellLook::DrawBackground(m_background, dc, cx, cy);
+    ShellLook::DrawTitle(dc, Title(GlobalPara().English()));
 }
 
 HBRUSH CModifyUserPWDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)

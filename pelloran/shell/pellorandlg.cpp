@@ -94,7 +94,8 @@ CPelloranDlg::CPelloranDlg(CWnd* parent)
       m_chosenTool(0),
       m_runningTool(0),
       m_toolRunning(false),
-      m_upgradeByButton(false)
+      m_upgradeByButton(false),
+      m_producers(PelloranApp().ToolWindowLock, PelloranApp().ToolWindowState)
 {
     m_size = CSize(800, 530);
     m_roundCorner = CSize(2, 2);
@@ -111,14 +112,17 @@ CPelloranDlg::~CPelloranDlg()
 {
     // The close has ended the tools; a launcher that goes without it leaves no upgrade or flash-history
     // window behind (a window that closed itself is gone already: only its word says so).
+    // The threads that call into the tools end first (the send thread's producers are members of ours).
+    m_send.Stop();
     m_toolFeed.Stop();
     for (int tool : {(int)CPelloranApp::kToolUpgrade, (int)CPelloranApp::kToolFlashHistory}) {
+        CWnd* window = m_tools[tool].Window;
+        SetToolSlot(tool, ToolWindow());
         uint32_t& state = PelloranApp().ToolWindowState[tool];
-        if (m_tools[tool].Window && state != CPelloranApp::kToolDestroyed)
-            m_tools[tool].Window->DestroyWindow();
-        if (m_tools[tool].Window)
+        if (window && state != CPelloranApp::kToolDestroyed)
+            window->DestroyWindow();
+        if (window)
             state = CPelloranApp::kToolDestroyed;
-        m_tools[tool] = ToolWindow();
     }
     delete m_background;
 }
@@ -561,9 +565,9 @@ bool CPelloranDlg::StartSource()
     if (period)
         SetTimer(kRecordTimer, period, NULL);
     if (m_source == SOURCE_CAN)
-        m_send.Start(&m_can);
+        m_send.Start(&m_can, &m_producers);
     else
-        m_send.Start(&m_serial);
+        m_send.Start(&m_serial, &m_producers);
     m_running = true;
     return true;
 }
@@ -659,7 +663,7 @@ bool CPelloranDlg::StartTool(int tool, uint8_t address)
     ShowWindow(SW_MINIMIZE);
     m_runningTool = (uint8_t)tool;
     SetDlgItemText(IDC_START_TOOL, english ? "Stop Tool" : "停止工具");
-    m_tools[tool] = made;
+    SetToolSlot(tool, made);
     made.Window->SetWindowText(english ? kToolTitlesEn[tool] : kToolTitlesZh[tool]);
     made.Window->ShowWindow(SW_SHOW);
     SetTimer(tool == CPelloranApp::kToolUpgrade ? kUpgradeFeedTimer : kToolFeedTimer, 1, NULL);
@@ -681,12 +685,17 @@ void CPelloranDlg::StopTool(int tool)
     // The feed thread uses the window: it ends first.
     if (tool == CPelloranApp::kToolUpgrade)
         m_toolFeed.Stop();
-    uint32_t& state = PelloranApp().ToolWindowState[tool];
+    CPelloranApp& app = PelloranApp();
+    // The send thread stops calling first; the window's destructor waits for a call under way.
+    CWnd* window = m_tools[tool].Window;
+    SetToolSlot(tool, ToolWindow());
     // A window that closed itself is gone already (and deleted): only the word says so.
-    if (state != CPelloranApp::kToolDestroyed)
-        m_tools[tool].Window->DestroyWindow();
-    state = CPelloranApp::kToolDestroyed;
-    m_tools[tool] = ToolWindow();
+    if (app.ToolWindowState[tool] != CPelloranApp::kToolDestroyed)
+        window->DestroyWindow();
+    {
+        os::LockHolder hold(app.ToolWindowLock);
+        app.ToolWindowState[tool] = CPelloranApp::kToolDestroyed;
+    }
     if (tool == CPelloranApp::kToolUpgrade)
         KillTimer(kUpgradeFeedTimer);
     else if (!m_tools[CPelloranApp::kToolFlashHistory].Window && !m_tools[CPelloranApp::kToolForwarding].Window)
@@ -720,7 +729,7 @@ void CPelloranDlg::OnStartUpgrade()
     if (!made.Window || !made.Window->m_hWnd)
         return;
     SetDlgItemText(IDC_START_UPGRADE, "关闭升级");
-    m_tools[CPelloranApp::kToolUpgrade] = made;
+    SetToolSlot(CPelloranApp::kToolUpgrade, made);
     m_upgradeByButton = true;
     made.Window->SetWindowText("启动升级");
     made.Window->ShowWindow(SW_SHOW);
@@ -749,22 +758,25 @@ void CPelloranDlg::OnTimer(UINT_PTR id)
         KillTimer(id);
         // During a replay the dispatch thread reads the files: the tools take nothing then.
         if (!m_replay.IsRunning()) {
-            const int tool = id == kUpgradeFeedTimer ? CPelloranApp::kToolUpgrade : CPelloranApp::kToolFlashHistory;
-            const ToolWindow& t = m_tools[tool];
             // A tool window that closed itself takes nothing more.
-            const bool alive = t.Window && PelloranApp().ToolWindowState[tool] == CPelloranApp::kToolAlive;
             if (id == kUpgradeFeedTimer)
-                m_road.UpgradeFeedTick(alive ? t.Take : NULL, t.Context, t.FeedMode);
+                m_road.UpgradeFeedTick(ToolAlive(CPelloranApp::kToolUpgrade) ? &CPelloranDlg::UpgradeTake : NULL,
+                                       this, &CPelloranDlg::UpgradeFeedMode);
             else
-                m_road.FlashHistoryFeedTick(alive ? t.Take : NULL, t.Context);
+                m_road.FlashHistoryFeedTick(
+                    ToolAlive(CPelloranApp::kToolFlashHistory) ? &CPelloranDlg::FlashHistoryTake : NULL, this);
         }
         SetTimer(id, 1, NULL);
         break;
     }
     case kUpgradeWatchTimer: {
-        const ToolWindow& t = m_tools[CPelloranApp::kToolUpgrade];
-        if (t.Window && t.TakeFinished && PelloranApp().ToolWindowState[CPelloranApp::kToolUpgrade] ==
-                                              CPelloranApp::kToolAlive && t.TakeFinished(t.Context))
+        bool finished = false;
+        {
+            os::LockHolder hold(PelloranApp().ToolWindowLock);
+            const ToolWindow& t = m_tools[CPelloranApp::kToolUpgrade];
+            finished = ToolAlive(CPelloranApp::kToolUpgrade) && t.TakeFinished && t.TakeFinished(t.Context);
+        }
+        if (finished)
             m_road.OnUpgradeFinished();
         break;
     }
@@ -774,18 +786,58 @@ void CPelloranDlg::OnTimer(UINT_PTR id)
     }
 }
 
+bool CPelloranDlg::ToolAlive(int tool) const
+{
+    os::LockHolder hold(PelloranApp().ToolWindowLock);
+    return m_tools[tool].Window && PelloranApp().ToolWindowState[tool] == CPelloranApp::kToolAlive;
+}
+
+void CPelloranDlg::SetToolSlot(int tool, const ToolWindow& window)
+{
+    os::LockHolder hold(PelloranApp().ToolWindowLock);
+    m_tools[tool] = window;
+    if (tool < CToolProducers::kSlots)
+        m_producers.Set(tool, window.Producer);
+}
+
+void CPelloranDlg::UpgradeTake(const CanFrame& frame, void* self)
+{
+    CPelloranDlg* launcher = static_cast<CPelloranDlg*>(self);
+    os::LockHolder hold(PelloranApp().ToolWindowLock);
+    const ToolWindow& t = launcher->m_tools[CPelloranApp::kToolUpgrade];
+    if (launcher->ToolAlive(CPelloranApp::kToolUpgrade) && t.Take)
+        t.Take(frame, t.Context);
+}
+
+void CPelloranDlg::FlashHistoryTake(const CanFrame& frame, void* self)
+{
+    CPelloranDlg* launcher = static_cast<CPelloranDlg*>(self);
+    os::LockHolder hold(PelloranApp().ToolWindowLock);
+    const ToolWindow& t = launcher->m_tools[CPelloranApp::kToolFlashHistory];
+    if (launcher->ToolAlive(CPelloranApp::kToolFlashHistory) && t.Take)
+        t.Take(frame, t.Context);
+}
+
+bool CPelloranDlg::UpgradeFeedMode(void* self)
+{
+    CPelloranDlg* launcher = static_cast<CPelloranDlg*>(self);
+    os::LockHolder hold(PelloranApp().ToolWindowLock);
+    const ToolWindow& t = launcher->m_tools[CPelloranApp::kToolUpgrade];
+    return launcher->ToolAlive(CPelloranApp::kToolUpgrade) && t.FeedMode && t.FeedMode(t.Context);
+}
+
 bool CPelloranDlg::UpgradeFeedReady(void* self)
 {
     CPelloranDlg* launcher = static_cast<CPelloranDlg*>(self);
-    const ToolWindow& t = launcher->m_tools[CPelloranApp::kToolUpgrade];
-    return t.Window && PelloranApp().ToolWindowState[CPelloranApp::kToolUpgrade] == CPelloranApp::kToolAlive &&
-           !launcher->m_replay.IsRunning() && t.FeedMode && t.FeedMode(t.Context);
+    return !launcher->m_replay.IsRunning() && UpgradeFeedMode(self);
 }
 
 void CPelloranDlg::UpgradeTakeCounted(const CanFrame& frame, void* self)
 {
-    const ToolWindow& t = static_cast<CPelloranDlg*>(self)->m_tools[CPelloranApp::kToolUpgrade];
-    if (t.TakeCounted)
+    CPelloranDlg* launcher = static_cast<CPelloranDlg*>(self);
+    os::LockHolder hold(PelloranApp().ToolWindowLock);
+    const ToolWindow& t = launcher->m_tools[CPelloranApp::kToolUpgrade];
+    if (launcher->ToolAlive(CPelloranApp::kToolUpgrade) && t.TakeCounted)
         t.TakeCounted(frame, t.Context);
 }
 

@@ -25,6 +25,7 @@
 #include "skinui/skindialog.h"
 #include "pelloran/shell/systeminstanceprobe.h"
 #include "pelloran/sources/toolfeedthread.h"
+#include "pelloran/sources/toolproducers.h"
 #include "pelloran/sources/transmsgdlg.h"
 
 class CImageEx;
@@ -139,8 +140,16 @@ private:
     void StopAllTools();
     int SelectedSystem();
     void ShowSystemRefusal(const char* englishCaption);
+    // The launcher's calls into a tool window, each under CPelloranApp::ToolWindowLock with the test of the
+    // tool's ToolWindowState word (a window that closed itself is never called).
+    bool ToolAlive(int tool) const;
+    static void UpgradeTake(const CanFrame& frame, void* self);
+    static void FlashHistoryTake(const CanFrame& frame, void* self);
+    static bool UpgradeFeedMode(void* self);
     static bool UpgradeFeedReady(void* self);
     static void UpgradeTakeCounted(const CanFrame& frame, void* self);
+    // The tool's slot in the launcher's table and in the send thread's producers, under the lock.
+    void SetToolSlot(int tool, const ToolWindow& window);
 
 
     HICON m_icon;
@@ -184,4 +193,5 @@ private:
     bool m_toolRunning;
     bool m_upgradeByButton;    // the upgrade window was opened by the hidden button 574
     CToolFeedThread m_toolFeed;  // the upgrade tool's feed thread
+    CToolProducers m_producers;  // the tool windows on the send thread
 };

@@ -18,6 +18,11 @@ public:
     // A picture of the program's folder (path relative to it) from the render manager's cache, or null.
     static CImageEx* LoadPicture(const char* path);
     static void ReleasePicture(CImageEx*& image);
+    // The window's title in the header band of its background, where a framed window shows its caption
+    // (the shell windows have no frame).
+    static void DrawTitle(CDC* dc, const char* title);
+    // Widens a push button whose text would be cut, keeping its centre (the English texts are longer).
+    static void FitButtonToText(CWnd* button, HFONT font);
     // The English form of a picture: "x.png" -> "x_En.png".
     static std::string EnglishName(const std::string& path);
 };

@@ -222,11 +222,15 @@ bool CCanAdapterSource::ReceiveAndForward(DWORD from, DWORD to, bool push, bool 
     ULONG waiting = VCI_GetReceiveNum(type, index, from);
     if (waiting == 0)
         return false;
+    // The library's counts are not trusted: a wild waiting count must not size a buffer, and a receive
+    // that claims more frames than it was asked for has written who knows what.
+    if (waiting > kReceiveBuffer)
+        waiting = kReceiveBuffer;
     std::vector<VciCanObject>& buffer = push ? m_receiveBuffer : m_standbyBuffer;
     if (buffer.size() < waiting)
         buffer.resize(waiting);
     ULONG got = VCI_Receive(type, index, from, buffer.data(), waiting, 0);
-    if (got == 0) {
+    if (got == 0 || got > waiting) {
         LogError(from);
         return true;
     }
@@ -287,7 +291,7 @@ void CCanAdapterSource::BuildFrameObject(uint32_t id, const uint8_t data[8], Vci
     memcpy(o.data, data, 8);
 }
 
-void CCanAdapterSource::SendPendingFrames()
+bool CCanAdapterSource::SendPendingFrames()
 {
     VciCanObject objects[kSendBatch];
     DWORD count = 0;
@@ -296,14 +300,13 @@ void CCanAdapterSource::SendPendingFrames()
         BuildFrameObject(GetSendFrameId(record), record.data, objects[count]);
         count++;
     }
-    if (count == 0) {
-        Sleep(1);
-        return;
-    }
+    if (count == 0)
+        return false;
     if (VCI_Transmit(m_config.DeviceType, m_config.DeviceIndex, m_config.Channel, objects, count) == 0)
         DebugTrace("send failed!");
     else
         m_sent.fetch_add(count, std::memory_order_relaxed);
+    return true;
 }
 
 bool CCanAdapterSource::SendFrame(const CanFrame& record)

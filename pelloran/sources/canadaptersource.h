@@ -25,6 +25,9 @@ class CCanAdapterSource : public IFrameTransmitter {
 public:
     enum StopKind { STOP_BUTTON, STOP_LAUNCHER_CLOSE };
     enum { kSendBatch = 128 };
+    // Frames taken by one VCI_Receive at most (what the launcher's ring holds): a larger waiting count
+    // is read as this many; a receive that reports more than it was asked for is an adapter error.
+    enum { kReceiveBuffer = 29999 };
 
     explicit CCanAdapterSource(CFrameRing& ring);
     ~CCanAdapterSource() override;  // stops the receive thread and closes the adapter, without messages
@@ -47,9 +50,10 @@ public:
     bool IsRunning() const { return m_running; }
     const AdapterConfig& Config() const { return m_config; }
 
-    // The send thread's CAN pass: up to 128 records of GlobalSendRing in one VCI_Transmit; sleeps 1 ms
-    // when the ring is empty. A failed transmit loses the frames (debug trace "send failed!").
-    void SendPendingFrames() override;
+    // The send thread's CAN pass: up to 128 records of GlobalSendRing in one VCI_Transmit; false when the
+    // ring was empty (the send thread then idles). A failed transmit loses the frames (debug trace
+    // "send failed!").
+    bool SendPendingFrames() override;
     // One frame sent at once on the channel (the launcher's SerialSendFrame with the CAN source running):
     // a record whose identifier is big-endian, as a TaggedCanFrame carries it, built into a frame object
     // as SendPendingFrames builds them. False when the adapter is not running or the transmit failed.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "pelloran/common/localtime.h"
+
 const char* const CanErrorLog::kFileName = "errinfo.txt";
 
 std::string CanErrorLog::FormatLine(const struct tm& when, const CanErrorRecord& r)
@@ -16,11 +18,16 @@ std::string CanErrorLog::FormatLine(const struct tm& when, const CanErrorRecord&
 
 bool CanErrorLog::Append(const CanErrorRecord& record, const char* path)
 {
+    return Append(record, path, time(nullptr));
+}
+
+bool CanErrorLog::Append(const CanErrorRecord& record, const char* path, time_t now)
+{
     FILE* f = fopen(path, "a");
     if (!f)
         return false;
-    time_t now = time(nullptr);
-    struct tm local = *localtime(&now);
+    struct tm local;
+    LocalTimeOf(now, &local);  // a time it cannot convert still logs the record, with a zero date
     std::string line = FormatLine(local, record);
     fwrite(line.data(), 1, line.size(), f);
     fclose(f);

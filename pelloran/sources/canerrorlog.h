@@ -19,4 +19,6 @@ public:
     static std::string FormatLine(const struct tm& when, const CanErrorRecord& record);
     // Appends the line with the current local time to `path`; false when the file could not be opened.
     static bool Append(const CanErrorRecord& record, const char* path = kFileName);
+    // The same at a given moment (tests).
+    static bool Append(const CanErrorRecord& record, const char* path, time_t now);
 };

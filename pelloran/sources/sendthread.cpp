@@ -1,5 +1,7 @@
 #include "pelloran/sources/sendthread.h"
 
+#include "os/tick.h"
+
 bool CSendThread::Start(IFrameTransmitter* transmitter, ISendThreadTools* tools)
 {
     if (!transmitter || m_thread.IsRunning())
@@ -17,6 +19,11 @@ void CSendThread::SendThread(CWorkerThread& thread, void* context)
     while (!thread.StopRequested()) {
         if (self->m_tools)
             self->m_tools->OnSendPass();
-        self->m_transmitter->SendPendingFrames();
+        if (self->m_transmitter->SendPendingFrames())
+            continue;
+        if (self->m_tools)
+            self->m_tools->Idle();
+        else
+            os::SleepMs(1);
     }
 }

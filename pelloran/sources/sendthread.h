@@ -1,22 +1,25 @@
 #pragma once
 // The launcher's send thread, for the CAN and the serial source alike: each pass lets the running tool
-// windows produce their frames, then makes one transmit pass of the source (SendPendingFrames), which
-// drains GlobalSendRing to the adapter or the port and sleeps 1 ms when the ring is empty.
+// windows produce their frames (ISendThreadTools::OnSendPass), then makes one transmit pass of the source
+// (SendPendingFrames), which drains GlobalSendRing to the adapter or the port. When nothing was waiting
+// the thread idles: 1 ms, or, through the tools, only until a streaming tool's next due pass.
 #include "pelloran/sources/workerthread.h"
 
 class IFrameTransmitter {
 public:
     virtual ~IFrameTransmitter() {}
-    // One transmit pass: pops frames of GlobalSendRing and sends them; sleeps 1 ms when none was waiting.
-    virtual void SendPendingFrames() = 0;
+    // One transmit pass: pops frames of GlobalSendRing and sends them; false when none was waiting.
+    virtual bool SendPendingFrames() = 0;
 };
 
 // What the tool windows do on the send thread (the upgrade tick every 0.5 ms, the flash-history requests).
 class ISendThreadTools {
 public:
     virtual ~ISendThreadTools() {}
-    virtual void OnSendThreadStart() = 0;  // the upgrade clock's frequency and last count
+    virtual void OnSendThreadStart() = 0;  // the producers' clock
     virtual void OnSendPass() = 0;
+    // Nothing was waiting to be sent: sleep 1 ms, or less while a tool streams.
+    virtual void Idle() = 0;
 };
 
 class CSendThread {

@@ -45,17 +45,16 @@ int CSerialSource::ScanTick()
     return m_scanner.Scan(m_crc, m_ring);
 }
 
-void CSerialSource::SendPendingFrames()
+bool CSerialSource::SendPendingFrames()
 {
     CanFrame record;
-    if (!theCommonFunc.GlobalSendRing->Pop(&record)) {
-        Sleep(1);
-        return;
-    }
+    if (!theCommonFunc.GlobalSendRing->Pop(&record))
+        return false;
     uint8_t wire[CSerialFrameScanner::kCrcFrameBytes];
     size_t length = CSerialFrameScanner::BuildWireFrame(record, m_crc, wire);
     if (m_port.WriteOverlapped(wire, (uint32_t)length) == 0)
         DebugTrace("串口发送失败.");
+    return true;
 }
 
 bool CSerialSource::SendFrame(const CanFrame& record)

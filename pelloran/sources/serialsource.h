@@ -27,9 +27,9 @@ public:
 
     // Timer 2: reads up to 1024 bytes and scans them; returns the frames pushed into the ring.
     int ScanTick();
-    // The send thread's serial pass: one record of GlobalSendRing as a wire frame; sleeps 1 ms when the
-    // ring is empty; a failed write loses the frame (debug trace "串口发送失败.").
-    void SendPendingFrames() override;
+    // The send thread's serial pass: one record of GlobalSendRing as a wire frame; false when the ring was
+    // empty (the send thread then idles); a failed write loses the frame (debug trace "串口发送失败.").
+    bool SendPendingFrames() override;
     // One frame sent at once (the launcher's SerialSendFrame): a record whose identifier is big-endian, as
     // a TaggedCanFrame carries it, goes out as a wire frame with 0x88 first. False when the port is not
     // running or the write failed.

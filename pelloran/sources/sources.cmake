@@ -9,6 +9,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/frameroad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/workerthread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sendthread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/toolproducers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/replaydispatcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/toolfeedthread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sourcemessage.cpp

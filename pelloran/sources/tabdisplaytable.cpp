@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pelloran/engine/linefields.h"
+#include "pelloran/shell/settingsfile.h"
 #include "pelloran/sources/sourcemessage.h"
 #include "pelloran/common/textnumber.h"
 
@@ -32,12 +33,16 @@ void TabDisplayTable::Clear()
 
 void TabDisplayTable::LoadTabConfig(const char* mainConfigPath)
 {
-    FILE* f = mainConfigPath ? fopen(mainConfigPath, "r+b") : nullptr;
-    if (!f) {
+    if (!ReadTabConfig(mainConfigPath))
         SourceMessage::Show("主配置文件打开失败！", "错误提示", "Failed to open master configuration file！", "Tips",
                             SOURCE_ICON_NONE);
-        return;
-    }
+}
+
+bool TabDisplayTable::ReadTabConfig(const char* mainConfigPath)
+{
+    FILE* f = mainConfigPath ? fopen(mainConfigPath, "rb") : nullptr;
+    if (!f)
+        return false;
     char line[kLineBytes + 1];
     char field[kLineBytes + 1];
     while (fgets(line, sizeof line, f)) {
@@ -73,11 +78,12 @@ void TabDisplayTable::LoadTabConfig(const char* mainConfigPath)
         }
     }
     fclose(f);
+    return true;
 }
 
 void TabDisplayTable::LoadDisplayBitConfig(const char* path)
 {
-    FILE* f = path ? fopen(path, "r+b") : nullptr;
+    FILE* f = path ? fopen(path, "rb") : nullptr;
     if (!f)
         return;
     char line[kLineBytes + 1];
@@ -109,6 +115,33 @@ void TabDisplayTable::LoadDisplayBitConfig(const char* path)
         }
     }
     fclose(f);
+}
+
+std::string TabDisplayTable::DisplayBitText() const
+{
+    const int count = tabCount < kTabs ? tabCount : kTabs;
+    uint32_t words[2] = {0, 0};
+    for (int t = 0; t < count; t++)
+        if (tabs[t].shown)
+            words[t / 32] |= 1u << (t % 32);
+    char text[32];
+    snprintf(text, sizeof text, ":%08X,%08X,", words[0], words[1]);
+    std::string out = std::string(kDisplayBitKey) + text;
+    for (int t = 0; t < count; t++) {
+        uint32_t lists = 0;
+        for (int l = 0; l < tabs[t].listCount && l < kLists; l++)
+            if (tabs[t].lists[l].shown)
+                lists |= 1u << (l % 32);
+        snprintf(text, sizeof text, "%08X,", lists);
+        out += text;
+    }
+    return out;
+}
+
+bool TabDisplayTable::SaveDisplayBitConfig(const char* path) const
+{
+    const std::string text = DisplayBitText();
+    return path && SettingsFile::WriteAtomic(path, text.data(), text.size());
 }
 
 std::string TabDisplayTable::SystemFile(const char* mainConfigPath, const char* name)

@@ -173,7 +173,7 @@ TEST(ChannelConfig, TheDemoPackLoads)
     CChannelConfig config;
     std::string error;
     ASSERT_TRUE(config.Load(demo, &error)) << error;
-    EXPECT_EQ(9u, config.Channels().size());
+    EXPECT_EQ(14u, config.Channels().size());
     int cells = 0;
     for (const ConfigSignal& s : config.Signals())
         cells += s.name.compare(0, Gbk("单体电压").size(), Gbk("单体电压")) == 0 && s.name.size() > Gbk("单体电压").size();

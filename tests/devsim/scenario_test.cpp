@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ const char kConfig[] =
     ";CH,Readback,1815F4XX,6,1800F4XX,RECV,1000,S,B,0,0,1,ENABLE,\n"
     "@Limit,DEC,,16,UINT16,0.1,0,0,TRUE,,\n"
     "@Limit2,DEC,,16,UINT16,0.1,0,0,TRUE,,\n"
+    "@end\n"
+    ";CH,Enable,1821F4XX,135,1800F4XX,SEND,200,S,B,0,0,1,DISABLE,\n"
+    "@WriteEnable,DEC,,8,UINT8,1,0,0,FALSE,,\n"
+    "@end\n"
+    ";CH,Rtc,1816F4XX,7,1800F4XX,RECV,1000,S,B,0,0,1,ENABLE,\n"
+    "@RtcNow,DEC,,32,UINT32,1,0,0,TRUE,,\n"
     "@end\n";
 
 struct FakeBus : CDeviceBus {
@@ -81,6 +88,23 @@ TEST(ValueSource, Shapes)
     };
     for (const Case& c : cases)
         EXPECT_NEAR(c.expected, Evaluate(c.text, c.t, c.k), 1e-9) << c.text << " at " << c.t;
+}
+
+double FixedWallClock()
+{
+    return 1700000000.75;
+}
+
+TEST(ValueSource, ClockGivesTheWholeSecondsOfTheComputersTime)
+{
+    CValueSource::SetWallClock(FixedWallClock);
+    EXPECT_EQ(1700000000.0, Evaluate("clock", 5));
+    EXPECT_EQ(1700000002.0, Evaluate("clock each 1", 5, 2));
+    CValueSource::SetWallClock(nullptr);
+    double before = (double)time(nullptr);
+    double v = Evaluate("clock", 0);
+    EXPECT_LE(before, v);
+    EXPECT_LE(v, (double)time(nullptr));
 }
 
 TEST(ValueSource, NoiseStaysInItsBand)
@@ -218,6 +242,72 @@ TEST_F(BmsDeviceTest, WritesAreEchoedAfterTheirDelay)
     EXPECT_EQ(0u, m_bus.events.back().find("bad-checksum Write"));
 }
 
+// S frame of the Write channel (command 134): Setpoint and Other as raw values.
+std::vector<uint8_t> WriteFrame(uint16_t setpoint, uint16_t other)
+{
+    std::vector<uint8_t> d = {134, (uint8_t)(setpoint >> 8), (uint8_t)setpoint, (uint8_t)(other >> 8), (uint8_t)other, 0, 0, 0};
+    d[7] = framecodec::Sum(d.data());
+    return d;
+}
+
+std::vector<uint8_t> EnableFrame(uint8_t value)
+{
+    std::vector<uint8_t> d = {135, value, 0, 0, 0, 0, 0, 0};
+    d[7] = framecodec::Sum(d.data());
+    return d;
+}
+
+TEST_F(BmsDeviceTest, AGatedEchoAnswersOnlyWhileItsSignalHasItsValue)
+{
+    Line("echo Setpoint -> Limit if WriteEnable = 1");
+    Frame(0x1820F401, WriteFrame(1234, 0), 1.0);  // WriteEnable still 0, as the configuration starts it
+    m_device.Tick(1.1, m_bus);
+    EXPECT_EQ(0, m_device.BuildPayload(4, 1.1)[1]);
+
+    Frame(0x1821F401, EnableFrame(1), 2.0);
+    EXPECT_EQ("write Enable WriteEnable=1", m_bus.events.back());
+    Frame(0x1820F401, WriteFrame(1234, 0), 2.1);
+    m_device.Tick(2.2, m_bus);
+    EXPECT_EQ((std::vector<uint8_t>{0x04, 0xD2, 0, 0, 0, 0}), m_device.BuildPayload(4, 2.2));
+
+    // Switched off again: a new value is written but not taken.
+    Frame(0x1821F401, EnableFrame(0), 3.0);
+    Frame(0x1820F401, WriteFrame(99, 0), 3.1);
+    m_device.Tick(3.2, m_bus);
+    EXPECT_EQ((std::vector<uint8_t>{0x04, 0xD2, 0, 0, 0, 0}), m_device.BuildPayload(4, 3.2));
+}
+
+TEST_F(BmsDeviceTest, AGateInTheSameWriteCountsWithItsNewValue)
+{
+    Line("echo Other -> Limit2 after 100ms if Setpoint = 123.4");
+    Frame(0x1820F401, WriteFrame(1234, 50), 1.0);
+    Frame(0x1820F401, WriteFrame(1000, 60), 1.05);  // not 123.4: not echoed
+    m_device.Tick(1.2, m_bus);
+    std::vector<uint8_t> readback = m_device.BuildPayload(4, 1.2);
+    EXPECT_EQ(0, readback[2]);
+    EXPECT_EQ(50, readback[3]);
+}
+
+TEST_F(BmsDeviceTest, AGateOnADeviceSignalReadsWhatTheDeviceReportsNow)
+{
+    Line("RtcNow = steps 0s 0 10s 7");
+    Line("echo Setpoint -> Limit if RtcNow = 7");
+    Frame(0x1820F401, WriteFrame(1234, 0), 5.0);
+    m_device.Tick(5.0, m_bus);
+    EXPECT_EQ(0, m_device.BuildPayload(4, 5.0)[1]);
+    Frame(0x1820F401, WriteFrame(1234, 0), 11.0);
+    m_device.Tick(11.0, m_bus);
+    EXPECT_EQ(0xD2, m_device.BuildPayload(4, 11.0)[1]);
+}
+
+TEST_F(BmsDeviceTest, AClockSignalReportsTheComputersSeconds)
+{
+    CValueSource::SetWallClock(FixedWallClock);
+    Line("RtcNow = clock");
+    EXPECT_EQ((std::vector<uint8_t>{0x65, 0x53, 0xF1, 0x00, 0, 0}), m_device.BuildPayload(6, 0));  // 1700000000
+    CValueSource::SetWallClock(nullptr);
+}
+
 // Scenario files: each bad line is reported with the file and its line number.
 TEST(Scenario, FaultsNameFileAndLine)
 {
@@ -233,6 +323,11 @@ TEST(Scenario, FaultsNameFileAndLine)
         {"config main.txt\nSetpoint = 1\n", 2, "belongs to a SEND channel"},
         {"config main.txt\necho Setpoint Limit\n", 2, "expected echo SIGNAL -> SIGNAL"},
         {"config main.txt\necho Setpoint -> Limit after 3\n", 2, "expected a delay with a unit"},
+        {"config main.txt\necho Setpoint -> Limit if WriteEnable 1\n", 2, "expected 'if SIGNAL = VALUE'"},
+        {"config main.txt\necho Setpoint -> Limit if WriteEnable = on\n", 2, "expected 'if SIGNAL = VALUE'"},
+        {"config main.txt\necho Setpoint -> Limit if Nobody = 1\n", 2, "no signal of the configuration is named \"Nobody\""},
+        {"config main.txt\necho Setpoint -> Limit if Name = 1\n", 2, "takes one number signal"},
+        {"config main.txt\necho Setpoint -> Limit soon if WriteEnable = 1\n", 2, "expected 'after DURATION', 'never' or 'if"},
         {"config main.txt\nat 5 silent\n", 2, "expected at TIME COMMAND"},
         {"config main.txt\n# comment\n\nat 5s drop lots\n", 4, "expected drop P% | every N | off"},
         {"config main.txt\nchannel Nope off\n", 2, "no channel of the configuration is named \"Nope\""},

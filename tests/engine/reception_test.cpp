@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "os/messagesink.h"
+#include "pelloran/common/debugtrace.h"
 #include "pelloran/engine/commonfunc.h"
 #include "tests/engine/testutil.h"
 
@@ -216,6 +217,29 @@ TEST_F(Reception, EFramesBeyondTheBufferAreNotStored)
     Feed(RecvFrame(0x18FF0031, {0x31, 0x01, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(1, e.Ch("E2").valid);
     EXPECT_EQ("01 02 03 04 05 06 07 08 09 0A 0B 0C", Hex(e.m.dataArea + e.Sig("e2_bytes").value, 12));
+}
+
+std::vector<std::string> g_traces;
+void KeepTrace(const char* text)
+{
+    g_traces.push_back(text);
+}
+
+TEST_F(Reception, EveryStoredEFrameLeavesTheDebugTrace)
+{
+    g_traces.clear();
+    SetDebugTraceSink(KeepTrace);
+    Feed(RecvFrame(0x18FF0031, {0x31, 0x00, 1, 2, 3, 4, 5, 6}));
+    Feed(RecvFrame(0x18FF0031, {0x31, 0x05, 9, 9, 9, 9, 9, 9}));  // beyond the buffer: not stored
+    Feed(RecvFrame(0x18FF0031, {0x31, 0x00, 1, 2, 3, 4, 5, 6}));  // a new sequence
+    Feed(RecvFrame(0x18FF0031, {0x31, 0x01, 7, 8, 9, 10, 11, 12}));
+    Feed(RecvFrame(0x18FF0010, {0x10, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x25}));  // S: no trace
+    SetDebugTraceSink(nullptr);
+    std::vector<std::string> expected = {"Datapoint：0 ----CurRecvSendDataLen: 6\n",
+                                         "Datapoint：0 ----CurRecvSendDataLen: 6\n",
+                                         "Datapoint：1 ----CurRecvSendDataLen: 12\n"};
+    EXPECT_EQ(expected, g_traces);
+    EXPECT_EQ(1, e.Ch("E2").valid);
 }
 
 TEST_F(Reception, IncompleteESequencesAreWarnedAtThe11thRestart)

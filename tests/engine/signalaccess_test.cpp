@@ -103,7 +103,7 @@ TEST_F(Access, TextIntoNumbers)
         uint32_t raw;
     };
     const Case cases[] = {
-        {"u8x2", "100", 50},       {"u8x2", "301", 22},        {"u8x2", "3.7", 1},      {"u8x2", "abc", 0},
+        {"u8x2", "100", 50},       {"u8x2", "301", 151},       {"u8x2", "3.7", 2},      {"u8x2", "abc", 0},
         {"hex", "1A2B", 0x1A2B},   {"hex", "0x1A2B", 0x1A2B},  {"bin", "101", 4},       {"temp", "10", 100},
         {"cur", "-2", 0xFFFE},     {"cur", "-40000", 25536},   {"i8", "-1", 0xFF},      {"i32", "-3", 0xFFFFFFF4},
     };

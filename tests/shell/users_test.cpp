@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "pelloran/shell/installsettings.h"
 #include "pelloran/shell/lastloginuser.h"
@@ -455,6 +456,17 @@ TEST(LoginSkip, SkipGoesToTheMessageLog)
     EXPECT_EQ(':', line[14]);
     EXPECT_EQ(' ', line[20]);
     EXPECT_EQ(" login skipped by Login.bin, user Admin\"\r\n", line.substr(20));
+}
+
+TEST(LoginSkip, AMomentWithoutALocalTimeIsLoggedWithAZeroDate)
+{
+    TempFolder dir;
+    std::string log = dir.File("MsgLog.csv");
+    // Past what a 64-bit C library converts; before 1970 for Windows' 32-bit one.
+    const time_t unconvertible = sizeof(time_t) > 4 ? std::numeric_limits<time_t>::max() : (time_t)-1;
+    ASSERT_TRUE(LoginSkip::LogSkip(log, unconvertible));
+    std::vector<uint8_t> b = ReadBytes(log);
+    EXPECT_EQ("\"0000-00-00 00:00:00 login skipped by Login.bin, user Admin\"\r\n", std::string(b.begin(), b.end()));
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ int ShowWindowForScreenshot(const std::string& which, const std::string& folder)
     dialogtest::ResetApp(folder);
     g_app.Settings.Load(g_app.Paths.Program(ShellPaths::kInstallSettings));
     g_app.UserName = "Admin";
+    // The language flag first: the program settles the launcher's heading after the login has read it.
+    GlobalPara().Load(g_app.Paths.Work(ShellPaths::kGlobalPara));
     g_app.SettleProductTitle();
     if (which == "login") {
         CLogin login;
@@ -76,7 +78,6 @@ int ShowWindowForScreenshot(const std::string& which, const std::string& folder)
         CPelloranDlg launcher;
         return (int)launcher.DoModal();
     }
-    GlobalPara().Load(g_app.Paths.Work(ShellPaths::kGlobalPara));
     CDialog* dlg = nullptr;
     if (which == "adduser") {
         dlg = new CAddNewUserDlg();

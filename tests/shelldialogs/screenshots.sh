@@ -24,13 +24,13 @@ shot() {  # LANG WINDOW TITLE
   rm -rf "$folder"; mkdir -p "$folder"
   cp -r "$PROJECT_ROOT/samples/demo/." "$folder/"
   if [ "$1" = en ]; then printf '\001\000\000\000\000\000\000\000\000\000\000\000' >"$folder/gobalpara"; fi
-  (cd "$exe_dir" && wine ./shelldialogs_tests.exe --show "$2" "$(winepath -w "$folder")" </dev/null >/dev/null 2>&1) &
+  local winfolder; winfolder=$(winepath -w "$folder")
+  (cd "$exe_dir" && exec wine ./shelldialogs_tests.exe --show "$2" "$winfolder" </dev/null >/dev/null 2>&1) &
   local pid=$!
   "$PROJECT_ROOT/scripts/screenshot" "$out/$2-$1.png" "$3" 30 >/dev/null || echo "no window '$3'" >&2
+  # Only this window's program ends: other runs of this checkout may use the prefix meanwhile.
   kill "$pid" 2>/dev/null || true
-  wineserver -k >/dev/null 2>&1 || true
   wait "$pid" 2>/dev/null || true
-  start_wine
   echo "$out/$2-$1.png"
 }
 shot zh login '用户登录'
@@ -43,5 +43,5 @@ shot zh pageset '页面密码设置'
 shot en pageset 'SetPagePassword'
 shot zh prompt ' 密码输入框'
 shot en prompt ' 密码输入框'
-shot zh launcher 'Ondaro_0'
-shot en launcher 'OndaroSystem_0'
+shot zh launcher 'Ondaro_[0-9A-F]*'
+shot en launcher 'OndaroSystem_[0-9A-F]*'

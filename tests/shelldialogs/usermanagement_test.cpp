@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "pelloran/shell/addnewuserdlg.h"
+#include "pelloran/shell/globalpararecord.h"
+#include "skinui/rendermanager.h"
 #include "tests/shelldialogs/dialogdriver.h"
 #include "pelloran/shell/login.h"
 #include "pelloran/shell/modifyuserpwdlg.h"
@@ -198,6 +200,65 @@ TEST_F(UserManagementTest, TheLoginOpensEachWindowOnlyOnce)
     EXPECT_EQ(login.DoModal(), IDCANCEL);
     EXPECT_EQ(addWindows, 1);
     EXPECT_EQ(modifyWindows, 1);
+}
+
+// The windows have no frame: their title stands in the header band of their picture, the white close and
+// minimise glyphs show on that band, and no button text is cut, in either language.
+TEST_F(UserManagementTest, TitleCaptionButtonsAndWholeButtonTextsInBothLanguages)
+{
+    struct Window {
+        UINT templateId;
+        std::vector<int> buttons;
+    } const windows[] = {
+        {IDD_ADD_USER, {IDC_ADD_BUTTON}},
+        {IDD_MODIFY_USER, {IDC_MOD_CHANGE_PASSWORD, IDC_MOD_CHANGE_RIGHTS, IDC_MOD_DELETE}},
+    };
+    // The band is a middle blue (not the black of a buffer never painted).
+    auto band = [](COLORREF c) { return GetRValue(c) < 80 && GetBValue(c) > 140 && GetBValue(c) < 220; };
+    // The band's red is below 60; the title's (smoothed) white text is far above it.
+    auto light = [](COLORREF c) { return GetRValue(c) > 150; };
+    for (bool english : {false, true}) {
+        GlobalPara().EnglishDisplay = english ? 1 : 0;
+        for (const Window& w : windows) {
+            CSkinDialog* dlg = w.templateId == IDD_ADD_USER ? (CSkinDialog*)Open<CAddNewUserDlg>(w.templateId)
+                                                            : (CSkinDialog*)Open<CModifyUserPWDlg>(w.templateId);
+            HWND h = dlg->m_hWnd;
+            ::ShowWindow(h, SW_SHOWNOACTIVATE);
+            ::RedrawWindow(h, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            const std::string what = std::to_string(w.templateId) + (english ? " en" : " zh");
+            HDC back = dlg->GetBackDC();
+            ASSERT_NE((HDC)NULL, back) << what;
+            RECT client;
+            ::GetClientRect(h, &client);
+            // The band under the caption buttons and the title.
+            EXPECT_TRUE(band(::GetPixel(back, client.right - 20, 10))) << what;
+            EXPECT_TRUE(band(::GetPixel(back, client.right / 2, 40))) << what;
+            // The title's light text in the band's top left.
+            int whites = 0;
+            for (int y = 6; y < 26; ++y)
+                for (int x = 12; x < 120; ++x)
+                    whites += light(::GetPixel(back, x, y));
+            EXPECT_GT(whites, 20) << what;
+            for (int id : w.buttons) {
+                HWND button = ::GetDlgItem(h, id);
+                ASSERT_NE((HWND)NULL, button) << what << " " << id;
+                char text[64];
+                ::GetWindowTextA(button, text, sizeof text);
+                HDC dc = ::GetDC(button);
+                // The font the windows give their skinned buttons.
+                HGDIOBJ old = ::SelectObject(dc, CRenderManager::GetInstance()->GetFont(2));
+                SIZE size;
+                ::GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
+                ::SelectObject(dc, old);
+                ::ReleaseDC(button, dc);
+                RECT rc;
+                ::GetClientRect(button, &rc);
+                EXPECT_LT(size.cx + 8, rc.right) << what << " \"" << text << "\"";
+            }
+            dlg->DestroyWindow();
+        }
+    }
+    GlobalPara().EnglishDisplay = 0;
 }
 
 }  // namespace

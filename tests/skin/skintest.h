@@ -3,7 +3,10 @@
 // temporary files, and where test windows go on the screen.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "framework/framework.h"
 #include "framework/image.h"
@@ -127,6 +130,20 @@ inline COLORREF WindowPixel(HWND hWnd, int x, int y)
     const COLORREF c = ::GetPixel(dc, x, y);
     ::ReleaseDC(hWnd, dc);
     return c;
+}
+
+// The main of a test program with a look mode: "--show [--seconds N]" runs show(N, 0 for no limit) instead of
+// the tests.
+inline int ShowOrRunTests(int argc, char** argv, int (*show)(int seconds))
+{
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--show") == 0) {
+            const bool timed = i + 2 < argc && strcmp(argv[i + 1], "--seconds") == 0;
+            return show(timed ? atoi(argv[i + 2]) : 0);
+        }
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
 
 inline std::string ProgramDir()

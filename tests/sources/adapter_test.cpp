@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 #include "pelloran/sources/adapterconfig.h"
 #include "pelloran/sources/canerrorlog.h"
@@ -73,6 +74,20 @@ TEST(CanErrorLog, OneLinePerRecordAppended)
     EXPECT_FALSE(CanErrorLog::Append(r, dir.File("no/such/folder.txt").c_str()));
 }
 
+// A moment the C library cannot turn into a local time still logs the record, with a zero date.
+TEST(CanErrorLog, AMomentWithoutALocalTimeGetsAZeroDate)
+{
+    TempFolder dir;
+    std::string path = dir.File("errinfo.txt");
+    CanErrorRecord r;
+    r.errCode = 0x42;
+    // Past what a 64-bit C library converts; before 1970 for Windows' 32-bit one.
+    const time_t unconvertible = sizeof(time_t) > 4 ? std::numeric_limits<time_t>::max() : (time_t)-1;
+    ASSERT_TRUE(CanErrorLog::Append(r, path.c_str(), unconvertible));
+    EXPECT_EQ(0u, ReadText(path).find("0000-00-00 00:00:00 ERRCODE:00000042  Passive_ErrData:00 00 00  ArLost_ErrData:00"))
+        << ReadText(path);
+}
+
 TEST(ForwardSwitch, ForwardsOnlyWhileTheWindowLivesWithItsFlagOn)
 {
     CForwardSwitch s;
@@ -97,17 +112,22 @@ namespace {
 class CountingTransmitter : public IFrameTransmitter {
 public:
     std::atomic<int> Passes{0};
-    void SendPendingFrames() override
+    bool SendPendingFrames() override
     {
         Passes++;
-        os::SleepMs(1);
+        return false;
     }
 };
 class CountingTools : public ISendThreadTools {
 public:
-    std::atomic<int> Starts{0}, Passes{0};
+    std::atomic<int> Starts{0}, Passes{0}, Idles{0};
     void OnSendThreadStart() override { Starts++; }
     void OnSendPass() override { Passes++; }
+    void Idle() override
+    {
+        Idles++;
+        os::SleepMs(1);
+    }
 };
 }  // namespace
 
@@ -128,6 +148,7 @@ TEST(SendThread, RunsPassesUntilItsStopByteIsAcknowledged)
     EXPECT_EQ(passes, transmitter.Passes.load()) << "no pass after the stop";
     EXPECT_EQ(1, tools.Starts.load());
     EXPECT_GE(tools.Passes.load(), passes);
+    EXPECT_GE(tools.Idles.load(), passes) << "nothing was sent: every pass idles through the tools";
     // Started again after a stop.
     ASSERT_TRUE(thread.Start(&transmitter));
     thread.Stop();

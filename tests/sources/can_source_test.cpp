@@ -304,6 +304,39 @@ TEST_F(CanSource, AFailedForwardIsNotLoggedAndForwardingGoesOn)
     launcher.Forward.Close();
 }
 
+// The adapter library's counts are never trusted: a huge waiting count and a receive that reports more
+// frames than asked for read nothing past the buffer, leave one adapter error line each, and the frames
+// after them flow again.
+TEST_F(CanSource, WrongCountsOfTheAdapterAreAdapterErrors)
+{
+    struct Case {
+        const char* fault;
+        bool frameWaits;  // a frame is sent for the receive to take
+        const char* line;
+    } cases[] = {
+        // Nothing waits, the count says 0xFFFFFFF0: one receive of at most the buffer takes none.
+        {"fault receivenum CAN1 code 0x3101", false, "ERRCODE:00003101"},
+        {"fault overcount CAN1 code 0x3102", true, "ERRCODE:00003102"},
+    };
+    ASSERT_TRUE(launcher.StartCan(0, 0, 2, 2));
+    CRecordingSystem* row = new CRecordingSystem(0x05);
+    launcher.Road.AttachWindow(0, row);
+    size_t lines = 0;
+    for (const Case& c : cases) {
+        ASSERT_EQ("ok", devsim.Command(c.fault));
+        if (c.frameWaits)
+            ASSERT_EQ("ok", devsim.Command("send CAN1 0x18FF1205 12"));
+        for (int i = 0; i < 500 && ErrLines().size() == lines; i++)
+            Sleep(10);
+        std::vector<std::string> now = ErrLines();
+        ASSERT_EQ(lines + 1, now.size()) << c.fault;
+        EXPECT_NE(std::string::npos, now.back().find(c.line)) << now.back();
+        lines = now.size();
+        ExpectFramesFlow(row, 0x18FF0005);
+    }
+    EXPECT_TRUE(launcher.Can.ReceiveThreadRunning());
+}
+
 // A one-channel adapter never touches the standby channel, also with forwarding switched on.
 TEST_F(CanSource, AOneChannelAdapterDoesNotForward)
 {

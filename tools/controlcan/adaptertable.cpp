@@ -296,7 +296,16 @@ ULONG CAdapterTable::GetReceiveNum(DWORD type, DWORD index, DWORD channel)
 {
     Adapter* a = FindOpen(type, index);
     Channel* c = a ? FindChannel(a, channel) : nullptr;
-    return c ? c->queue->Count() : 0;
+    if (!c)
+        return 0;
+    VciErrorInfo fault;
+    if (TakeFault(CALL_RECEIVENUM, channel, &fault)) {
+        EnterCriticalSection(&c->lock);
+        c->error = fault;
+        LeaveCriticalSection(&c->lock);
+        return kHugeCount;
+    }
+    return c->queue->Count();
 }
 
 ULONG CAdapterTable::Receive(DWORD type, DWORD index, DWORD channel, VciCanObject* frames, ULONG capacity,
@@ -317,7 +326,14 @@ ULONG CAdapterTable::Receive(DWORD type, DWORD index, DWORD channel, VciCanObjec
         LeaveCriticalSection(&c->lock);
         return 0;
     }
-    return c->queue->Pop(frames, capacity, waitMs > 0 ? (DWORD)waitMs : 0);
+    ULONG taken = c->queue->Pop(frames, capacity, waitMs > 0 ? (DWORD)waitMs : 0);
+    if (TakeFault(CALL_OVERCOUNT, channel, &fault)) {
+        EnterCriticalSection(&c->lock);
+        c->error = fault;
+        LeaveCriticalSection(&c->lock);
+        return capacity + kOvercount;  // a lie: no more than `capacity` frames were written
+    }
+    return taken;
 }
 
 ULONG CAdapterTable::Transmit(DWORD type, DWORD index, DWORD channel, const VciCanObject* frames, ULONG count)

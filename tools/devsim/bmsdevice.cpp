@@ -105,11 +105,14 @@ bool CBmsDevice::LoadConfig(const std::string& path, std::string* error)
         st.nextDue = 0.005 * i;  // spread the periodic channels over the first milliseconds
     }
     m_signals.assign(m_config.Signals().size(), SignalState());
-    m_written.assign(m_config.Signals().size(), 0);
+    m_written.assign(m_config.Signals().size(), 0.0);
+    m_writtenRaw.assign(m_config.Signals().size(), 0);
     for (size_t i = 0; i < m_signals.size(); i++) {
         const ConfigSignal& s = m_config.Signals()[i];
         m_signals[i].source =
             s.IsBytes() ? CValueSource::Bytes(s.initialBytes) : CValueSource::Constant((double)s.initialValue, true);
+        if (!s.IsBytes())
+            m_written[i] = ToPhysical(s, s.initialValue);
     }
     return true;
 }
@@ -208,11 +211,11 @@ bool CBmsDevice::Assign(const std::vector<std::string>& w, size_t nameAt, bool a
 
 bool CBmsDevice::ParseEcho(const std::vector<std::string>& w, std::string* error)
 {
-    // echo A -> B [after DURATION | never]
+    // echo A -> B [after DURATION | never] [if SIGNAL = V]
     if (!NeedConfig(error))
         return false;
     if (w.size() < 4 || w[2] != "->") {
-        *error = "expected echo SIGNAL -> SIGNAL [after DURATION | never]";
+        *error = "expected echo SIGNAL -> SIGNAL [after DURATION | never] [if SIGNAL = VALUE]";
         return false;
     }
     std::vector<int> from = FindSignals(w[1], false, error);
@@ -225,16 +228,35 @@ bool CBmsDevice::ParseEcho(const std::vector<std::string>& w, std::string* error
         *error = "echo takes one signal on each side";
         return false;
     }
-    EchoRule rule = {from[0], to[0], 0.0, false};
-    if (w.size() == 5 && w[4] == "never") {
+    EchoRule rule = {from[0], to[0], 0.0, false, -1, 0.0};
+    size_t end = w.size();
+    for (size_t i = 4; i < w.size(); i++) {
+        if (w[i] != "if")
+            continue;
+        end = i;
+        if (w.size() != i + 4 || w[i + 2] != "=" || !words::Number(w[i + 3], &rule.gateValue)) {
+            *error = "expected 'if SIGNAL = VALUE' at the end of the echo";
+            return false;
+        }
+        std::vector<int> gate = FindSignals(w[i + 1], false, error);
+        if (gate.empty())
+            return false;
+        if (gate.size() != 1 || m_config.Signals()[gate[0]].IsBytes()) {
+            *error = "an echo's 'if' takes one number signal";
+            return false;
+        }
+        rule.gate = gate[0];
+        break;
+    }
+    if (end == 5 && w[4] == "never") {
         rule.never = true;
-    } else if (w.size() == 6 && w[4] == "after") {
+    } else if (end == 6 && w[4] == "after") {
         if (!words::Duration(w[5], &rule.delay)) {
             *error = "expected a delay with a unit (ms, s, min), not \"" + w[5] + "\"";
             return false;
         }
-    } else if (w.size() != 4) {
-        *error = "expected 'after DURATION' or 'never' after the two signals";
+    } else if (end != 4) {
+        *error = "expected 'after DURATION', 'never' or 'if SIGNAL = VALUE' after the two signals";
         return false;
     }
     if (m_config.Signals()[rule.from].IsBytes() != m_config.Signals()[rule.to].IsBytes()) {
@@ -369,6 +391,20 @@ double CBmsDevice::ToPhysical(const ConfigSignal& s, uint32_t raw) const
     return v * s.factor + s.offset;
 }
 
+// A SEND signal's value as the program last wrote it; a RECV signal's as the device reports it now.
+double CBmsDevice::CurrentValue(int signal, double now)
+{
+    const ConfigSignal& s = m_config.Signals()[signal];
+    for (const ConfigChannel& c : m_config.Channels())
+        if (signal >= c.firstSignal && signal < c.firstSignal + c.signalCount && c.direction == DIR_RECV) {
+            const SignalState& st = m_signals[signal];
+            double v = st.source.Value(now, st.k, m_random);
+            // Through the raw value, as the device would report it.
+            return ToPhysical(s, ToRaw(s, v, st.source.IsRaw()));
+        }
+    return m_written[signal];
+}
+
 std::vector<uint8_t> CBmsDevice::BuildPayload(int index, double t)
 {
     const ConfigChannel& c = m_config.Channels()[index];
@@ -403,29 +439,37 @@ void CBmsDevice::OnWrite(int index, const std::vector<uint8_t>& payload, double 
     const ConfigChannel& c = m_config.Channels()[index];
     std::string line = "write " + ChannelName(index);
     m_writes++;
+    std::vector<std::vector<uint8_t>> bytes(c.signalCount);
     for (int i = c.firstSignal; i < c.firstSignal + c.signalCount; i++) {
         const ConfigSignal& s = m_config.Signals()[i];
-        std::vector<uint8_t> bytes;
-        uint32_t raw = 0;
         if (s.IsBytes()) {
+            std::vector<uint8_t>& b = bytes[i - c.firstSignal];
             uint32_t at = s.firstBit / 8;
             for (uint32_t k = 0; k < s.Length() / 8 && at + k < payload.size(); k++)
-                bytes.push_back(payload[at + k]);
-            line += " " + textcodec::GbkToUtf8(s.name) + "=[" + Hex(bytes.data(), (int)bytes.size()) + "]";
+                b.push_back(payload[at + k]);
+            line += " " + textcodec::GbkToUtf8(s.name) + "=[" + Hex(b.data(), (int)b.size()) + "]";
         } else {
-            raw = bitfield::Extract(payload, s.firstBit, s.lastBit, c.littleOrder);
-            m_written[i] = raw;
+            uint32_t raw = bitfield::Extract(payload, s.firstBit, s.lastBit, c.littleOrder);
+            m_writtenRaw[i] = raw;
             line += " " + textcodec::GbkToUtf8(s.name) + "=" + std::to_string(raw);
+            m_written[i] = ToPhysical(s, raw);
         }
+    }
+    // The whole write is taken before the echoes are decided, so a gate in the same channel counts with
+    // its new value.
+    for (int i = c.firstSignal; i < c.firstSignal + c.signalCount; i++) {
+        const ConfigSignal& s = m_config.Signals()[i];
         for (const EchoRule& e : m_echoes) {
             if (e.from != i || e.never)
+                continue;
+            if (e.gate >= 0 && std::fabs(CurrentValue(e.gate, now) - e.gateValue) > 1e-6 * (1 + std::fabs(e.gateValue)))
                 continue;
             PendingEcho p;
             p.at = now + e.delay;
             p.to = e.to;
             p.isBytes = s.IsBytes();
-            p.bytes = bytes;
-            p.physical = s.IsBytes() ? 0 : ToPhysical(s, raw);
+            p.bytes = bytes[i - c.firstSignal];
+            p.physical = s.IsBytes() ? 0 : m_written[i];
             m_pending.push_back(p);
         }
     }

@@ -12,7 +12,10 @@
 //   seed N                           random source of noise
 //   channel NAME on-request | periodic PERIOD | off
 //   SIGNAL = VALUE-SOURCE            SIGNAL may end in * to match many (see valuesource.h)
-//   echo A -> B [after DURATION | never]
+//   echo A -> B [after DURATION | never] [if SIGNAL = V]
+//                                    with `if`, a write of A is echoed only while SIGNAL has the physical
+//                                    value V (a SEND signal: as the program last wrote it, else as the
+//                                    configuration starts it; a RECV signal: what the device reports now)
 // Commands: set SIGNAL = VALUE-SOURCE
 #include <cstdint>
 #include <map>
@@ -48,7 +51,7 @@ protected:
     virtual bool Answers(int index, double now) { return true; }
     virtual void OnChannelWritten(int index, double now) {}
     // The raw value of a SEND signal as last written (0 before), and a RECV signal's value from now on.
-    uint32_t WrittenRaw(int signal) const { return m_written[signal]; }
+    uint32_t WrittenRaw(int signal) const { return m_writtenRaw[signal]; }
     void SetRaw(int signal, uint32_t raw);
     int FindChannel(const std::string& name) const;
     int FindSignal(const std::string& name) const;
@@ -70,6 +73,8 @@ private:
         int to;
         double delay;
         bool never;
+        int gate;          // -1: always; else the signal whose value decides
+        double gateValue;  // physical
     };
     struct PendingEcho {
         double at;
@@ -89,6 +94,7 @@ private:
     void OnWrite(int index, const std::vector<uint8_t>& payload, double now, CDeviceBus& bus);
     uint32_t ToRaw(const ConfigSignal& s, double value, bool isRaw) const;
     double ToPhysical(const ConfigSignal& s, uint32_t raw) const;
+    double CurrentValue(int signal, double now);
     std::string ChannelName(int index) const;
 
     std::string m_configOverride;
@@ -101,7 +107,8 @@ private:
     CRandom m_random;
     std::vector<ChannelState> m_channels;
     std::vector<SignalState> m_signals;
-    std::vector<uint32_t> m_written;  // raw values of the SEND signals as last written
+    std::vector<double> m_written;  // physical value of each SEND signal as last written (initial before)
+    std::vector<uint32_t> m_writtenRaw;  // raw values of the SEND signals as last written (0 before)
     std::vector<CFrameAssembler> m_assemblers;  // one per channel (used for SEND channels)
     std::vector<EchoRule> m_echoes;
     std::vector<PendingEcho> m_pending;

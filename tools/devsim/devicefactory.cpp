@@ -1,6 +1,7 @@
 #include "tools/devsim/devicefactory.h"
 
 #include "tools/devsim/bmsdevice.h"
+#include "tools/devsim/bootloaderdevice.h"
 #include "tools/devsim/counterdevice.h"
 #include "tools/devsim/stationdevice.h"
 
@@ -11,8 +12,10 @@ std::unique_ptr<CDevice> CreateDevice(const std::string& kind, const std::string
         return std::unique_ptr<CDevice>(new CBmsDevice(name, options.configOverride, options.addressOverride));
     if (kind == "counter")
         return std::unique_ptr<CDevice>(new CCounterDevice(name));
+    if (kind == "bootloader")
+        return std::unique_ptr<CDevice>(new CBootloaderDevice(name));
     if (kind == "station")
         return std::unique_ptr<CDevice>(new CStationDevice(name, options.configOverride, options.addressOverride));
-    *error = "unknown device kind \"" + kind + "\" (bms, counter, station)";
+    *error = "unknown device kind \"" + kind + "\" (bms, counter, bootloader, station)";
     return nullptr;
 }

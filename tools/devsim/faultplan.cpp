@@ -10,7 +10,7 @@ using namespace vbus;
 bool CFaultPlan::Parse(const std::vector<std::string>& w, VbusFault* fault, bool* clear, std::string* error)
 {
     static const char* const kCalls[] = {"open", "reference", "init", "clearbuffer",
-                                         "start", "transmit", "receive", "close"};
+                                         "start", "transmit", "receive", "close", "receivenum", "overcount"};
     memset(fault, 0, sizeof *fault);
     *clear = false;
     if (w.size() == 2 && w[1] == "clear") {
@@ -26,7 +26,7 @@ bool CFaultPlan::Parse(const std::vector<std::string>& w, VbusFault* fault, bool
         if (w[1] == kCalls[i])
             call = i;
     if (call < 0) {
-        *error = "unknown call \"" + w[1] + "\" (open, reference, init, clearbuffer, start, transmit, receive, close)";
+        *error = "unknown call \"" + w[1] + "\" (open, reference, init, clearbuffer, start, transmit, receive, close, receivenum, overcount)";
         return false;
     }
     fault->call = (uint8_t)call;

@@ -9,7 +9,7 @@
 bool CScenario::IsCommandWord(const std::string& w)
 {
     static const char* const kWords[] = {"silent", "talk", "drop", "duplicate", "reorder", "corrupt", "normal",
-                                         "fault", "send", "burst", "mark", "flood", "set"};
+                                         "fault", "send", "burst", "mark", "flood", "set", "boot"};
     for (const char* k : kWords)
         if (w == k)
             return true;

@@ -1,6 +1,7 @@
 #include "tools/devsim/valuesource.h"
 
 #include <cmath>
+#include <ctime>
 
 #include "tools/devsim/textcodec.h"
 #include "tools/devsim/words.h"
@@ -8,6 +9,13 @@
 namespace {
 
 const double kPi = 3.14159265358979323846;
+
+double (*g_wallClock)() = nullptr;
+
+double WallClock()
+{
+    return g_wallClock ? g_wallClock() : (double)time(nullptr);
+}
 
 bool NeedNumber(const std::vector<std::string>& w, size_t i, double* v, const char* what, std::string* error)
 {
@@ -29,6 +37,11 @@ bool NeedDuration(const std::vector<std::string>& w, size_t i, double* v, const 
 }
 
 }  // namespace
+
+void CValueSource::SetWallClock(double (*now)())
+{
+    g_wallClock = now;
+}
 
 CValueSource CValueSource::Constant(double value, bool raw)
 {
@@ -148,6 +161,9 @@ bool CValueSource::Parse(const std::vector<std::string>& w, size_t from, CValueS
             i += 2;
         }
         s.m_kind = STEPS;
+    } else if (kind == "clock") {
+        s.m_kind = CLOCK;
+        i++;
     } else if (kind == "text") {
         if (i + 1 >= w.size()) {
             *error = "text needs the text (in double quotes when it has blanks)";
@@ -170,7 +186,7 @@ bool CValueSource::Parse(const std::vector<std::string>& w, size_t from, CValueS
         }
         s.m_kind = BYTES;
     } else {
-        *error = "unknown value source \"" + textcodec::GbkToUtf8(kind) + "\" (const, ramp, triangle, sine, bits, steps, text, bytes)";
+        *error = "unknown value source \"" + textcodec::GbkToUtf8(kind) + "\" (const, ramp, triangle, sine, bits, steps, clock, text, bytes)";
         return false;
     }
 
@@ -229,6 +245,9 @@ double CValueSource::Value(double t, uint32_t k, CRandom& random) const
                 v = m_points[i + 1];
         break;
     }
+    case CLOCK:
+        v = std::floor(WallClock());
+        break;
     default:
         return 0;
     }

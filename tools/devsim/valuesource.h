@@ -8,6 +8,7 @@
 //   steps T1 V1 T2 V2 ... [repeat PERIOD]   V1 from T1 on, V2 from T2 on ...
 //   text "TEXT"                       STR signals
 //   bytes B1 B2 ...                   PCHAR signals, hexadecimal bytes
+//   clock                             the computer's time now in seconds since 1970 (a raw UINT32, as an RTC)
 // followed by any of
 //   noise A     plus a random value in [-A, A] at each reading
 //   each D      the k-th signal a pattern matched (from 0) gets k * D added
@@ -20,7 +21,7 @@
 
 class CValueSource {
 public:
-    enum Kind { CONST, RAMP, TRIANGLE, SINE, BITS, STEPS, TEXT, BYTES };
+    enum Kind { CONST, RAMP, TRIANGLE, SINE, BITS, STEPS, TEXT, BYTES, CLOCK };
 
     CValueSource() = default;
     static CValueSource Constant(double value, bool raw);
@@ -32,9 +33,12 @@ public:
     // The value at scenario time t (seconds) for the k-th matched signal.
     double Value(double t, uint32_t k, CRandom& random) const;
     Kind GetKind() const { return m_kind; }
-    bool IsRaw() const { return m_raw || m_kind == BITS; }
+    bool IsRaw() const { return m_raw || m_kind == BITS || m_kind == CLOCK; }
     bool IsBytes() const { return m_kind == TEXT || m_kind == BYTES; }
     const std::vector<uint8_t>& BytesValue() const { return m_bytes; }
+
+    // The wall clock of `clock` sources, in seconds since 1970; tests replace it (null: the system's).
+    static void SetWallClock(double (*now)());
 
 private:
     Kind m_kind = CONST;

@@ -74,8 +74,15 @@ enum FaultCall : uint8_t {
     CALL_TRANSMIT = 5,
     CALL_RECEIVE = 6,
     CALL_CLOSE = 7,
-    CALL_COUNT = 8,
+    // Not failures but wrong counts, as a faulty adapter library might give them: the waiting count
+    // reads kHugeCount, and a receive reports more frames than it was asked for (it fills no more).
+    CALL_RECEIVENUM = 8,
+    CALL_OVERCOUNT = 9,
+    CALL_COUNT = 10,
 };
+
+const uint32_t kHugeCount = 0xFFFFFFF0u;   // the waiting count of CALL_RECEIVENUM
+const uint32_t kOvercount = 1000;          // frames that CALL_OVERCOUNT adds to what was asked for
 
 const uint8_t kAnyChannel = 0xFF;
 const uint32_t kFaultAlways = 0xFFFFFFFFu;

@@ -1,0 +1,13 @@
+#pragma once
+// The curve window in one state, saved as a picture of the screen (the test program's --show mode).
+#include <string>
+
+#include "tests/charts/chartrig.h"
+
+namespace chartstest {
+
+// LANGUAGE "zh" or "en"; 0 when the picture was saved.
+int ShowCurveWindow(CChartRig& rig, const std::string& chartConfig, const std::string& paramsPath,
+                    const char* language, const char* state, const char* out);
+
+}  // namespace chartstest
