@@ -119,6 +119,8 @@ void CChannelManager::Release()
     channelCount = signalCount = dataSize = 0;
     signalIndex.Clear();
     channelIndex.Clear();
+    frameIndex.Clear();
+    usableFlags.clear();
     pendingWarnings.clear();
 }
 
@@ -194,6 +196,7 @@ void CChannelManager::Init(const char* configPath, const char* tableName, uint8_
         }
     }
     RebuildNameIndex();
+    RebuildFrameIndex();
 }
 
 int CChannelManager::MapShared(const char* tableName, uint8_t create)
@@ -314,6 +317,25 @@ void CChannelManager::CountRestart(uint32_t index, uint8_t limit)
     pendingWarnings.push_back(text);
 }
 
+int CChannelManager::ReceivingChannel(uint32_t id, uint8_t d0)
+{
+    int i = frameIndex.Find(id, d0);
+    if (i < 0 || CFrameIndex::Takes(channels[i], usableFlags[i], id, d0))
+        return i;
+    // The record the index points at was rewritten since the index was built (through the shared block):
+    // build it again from the table as it is now. CheckTimeouts looks for other changes once a second.
+    RebuildFrameIndex();
+    return frameIndex.Find(id, d0);
+}
+
+void CChannelManager::RebuildFrameIndex()
+{
+    usableFlags.assign(channelCount, 0);
+    for (uint32_t i = 0; i < channelCount; ++i)
+        usableFlags[i] = runtime[i].usable;
+    frameIndex.Build(channels, usableFlags.data(), channelCount);
+}
+
 void CChannelManager::OnFrame(const CanFrame* frame)
 {
     if (!frame)
@@ -321,93 +343,86 @@ void CChannelManager::OnFrame(const CanFrame* frame)
     os::LockHolder hold(lock);
     uint32_t id = GetRecvFrameId(*frame);
     const uint8_t* d = frame->data;
-    for (uint32_t i = 0; i < channelCount; ++i) {
-        const ChannelRecord& c = channels[i];
-        ChannelRuntime& rt = runtime[i];
-        if (!rt.usable || c.direction != CHANNEL_RECV)
-            continue;
-        if (c.nodeAddressed == 1 ? (id & c.frameIdMask) != c.frameId : id != c.frameId)
-            continue;
-        switch (c.frameType) {
-        case FRAME_G:
-        case FRAME_S:
-            if (d[0] != c.command)
-                continue;
-            if (d[7] != Checksum(d))
-                return;  // a damaged frame is seen by no other channel either
-            if (c.frameType == FRAME_S) {
-                StorePayload(rt, 0, d + 1, 6);
-                rt.bytesReceived = 6;
-            } else {
-                uint32_t n = (uint32_t)d[1] << 8 | d[2];
-                if ((uint64_t)n * 4 >= rt.bufferSize || n >= MAX_SEQUENCE_FRAMES) {
-                    // beyond the buffer: stored nowhere
-                } else if (n == 0) {
-                    StorePayload(rt, 0, d + 3, 4);
-                    rt.bytesReceived = 4;
-                    memset(rt.receivedMap, 0, sizeof rt.receivedMap);
-                    SetBit(rt.receivedMap, 0);
-                    if (rt.bufferSize > 4)
-                        CountRestart(i, 20);
-                } else if (!TestBit(rt.receivedMap, n)) {
-                    StorePayload(rt, n * 4, d + 3, 4);
-                    rt.bytesReceived += 4;
-                    SetBit(rt.receivedMap, n);
-                    if (n == rt.bufferSize / 4 - 1)
-                        rt.incompleteCount = 0;
-                }
-            }
-            break;
-        case FRAME_N:
-            StorePayload(rt, 0, d, 8);
-            rt.bytesReceived = rt.bufferSize;
-            break;
-        case FRAME_M:
-            if (rt.bytesReceived == 0) {
-                StorePayload(rt, 0, d, 8);
-                memset(rt.receivedMap, 0, sizeof rt.receivedMap);
-                SetBit(rt.receivedMap, d[0]);
-                rt.bytesReceived = 8;
-            } else if (!TestBit(rt.receivedMap, d[0])) {
-                StorePayload(rt, rt.bytesReceived, d, 8);
-                SetBit(rt.receivedMap, d[0]);
-                rt.bytesReceived += 8;
-            }
-            break;
-        case FRAME_E: {
-            if (d[0] != c.command)
-                continue;
-            uint32_t n = (uint32_t)rt.pageCounter * 256 + d[1];
-            uint64_t pos = (uint64_t)n * 6;
-            if (pos >= rt.bufferSize || n >= MAX_SEQUENCE_FRAMES) {
+    int found = ReceivingChannel(id, d[0]);
+    if (found < 0)
+        return;
+    uint32_t i = (uint32_t)found;
+    const ChannelRecord& c = channels[i];
+    ChannelRuntime& rt = runtime[i];
+    switch (c.frameType) {
+    case FRAME_G:
+    case FRAME_S:
+        if (d[7] != Checksum(d))
+            return;  // a damaged frame is seen by no other channel either
+        if (c.frameType == FRAME_S) {
+            StorePayload(rt, 0, d + 1, 6);
+            rt.bytesReceived = 6;
+        } else {
+            uint32_t n = (uint32_t)d[1] << 8 | d[2];
+            if ((uint64_t)n * 4 >= rt.bufferSize || n >= MAX_SEQUENCE_FRAMES) {
                 // beyond the buffer: stored nowhere
             } else if (n == 0) {
-                StorePayload(rt, 0, d + 2, 6);
-                rt.bytesReceived = 6;
+                StorePayload(rt, 0, d + 3, 4);
+                rt.bytesReceived = 4;
                 memset(rt.receivedMap, 0, sizeof rt.receivedMap);
                 SetBit(rt.receivedMap, 0);
-                if (rt.bufferSize > 6)
-                    CountRestart(i, 10);
-                DebugTrace(E_FRAME_TRACE, (int)n, (int)rt.bytesReceived);
+                if (rt.bufferSize > 4)
+                    CountRestart(i, 20);
             } else if (!TestBit(rt.receivedMap, n)) {
-                StorePayload(rt, (uint32_t)pos, d + 2, 6);
-                rt.bytesReceived += 6;
+                StorePayload(rt, n * 4, d + 3, 4);
+                rt.bytesReceived += 4;
                 SetBit(rt.receivedMap, n);
-                if (n == rt.bufferSize / 6 - 1)
+                if (n == rt.bufferSize / 4 - 1)
                     rt.incompleteCount = 0;
-                if (d[1] == 255)
-                    ++rt.pageCounter;
-                DebugTrace(E_FRAME_TRACE, (int)n, (int)rt.bytesReceived);
             }
-            break;
         }
-        default:
-            continue;
+        break;
+    case FRAME_N:
+        StorePayload(rt, 0, d, 8);
+        rt.bytesReceived = rt.bufferSize;
+        break;
+    case FRAME_M:
+        if (rt.bytesReceived == 0) {
+            StorePayload(rt, 0, d, 8);
+            memset(rt.receivedMap, 0, sizeof rt.receivedMap);
+            SetBit(rt.receivedMap, d[0]);
+            rt.bytesReceived = 8;
+        } else if (!TestBit(rt.receivedMap, d[0])) {
+            StorePayload(rt, rt.bytesReceived, d, 8);
+            SetBit(rt.receivedMap, d[0]);
+            rt.bytesReceived += 8;
         }
-        if (rt.bytesReceived >= rt.bufferSize)
-            CompleteSequence(i);
-        return;  // a frame feeds at most one channel
+        break;
+    case FRAME_E: {
+        uint32_t n = (uint32_t)rt.pageCounter * 256 + d[1];
+        uint64_t pos = (uint64_t)n * 6;
+        if (pos >= rt.bufferSize || n >= MAX_SEQUENCE_FRAMES) {
+            // beyond the buffer: stored nowhere
+        } else if (n == 0) {
+            StorePayload(rt, 0, d + 2, 6);
+            rt.bytesReceived = 6;
+            memset(rt.receivedMap, 0, sizeof rt.receivedMap);
+            SetBit(rt.receivedMap, 0);
+            if (rt.bufferSize > 6)
+                CountRestart(i, 10);
+            DebugTrace(E_FRAME_TRACE, (int)n, (int)rt.bytesReceived);
+        } else if (!TestBit(rt.receivedMap, n)) {
+            StorePayload(rt, (uint32_t)pos, d + 2, 6);
+            rt.bytesReceived += 6;
+            SetBit(rt.receivedMap, n);
+            if (n == rt.bufferSize / 6 - 1)
+                rt.incompleteCount = 0;
+            if (d[1] == 255)
+                ++rt.pageCounter;
+            DebugTrace(E_FRAME_TRACE, (int)n, (int)rt.bytesReceived);
+        }
+        break;
     }
+    default:
+        return;  // the index holds no channel of another type
+    }
+    if (rt.bytesReceived >= rt.bufferSize)
+        CompleteSequence(i);  // a frame feeds at most one channel
 }
 
 void CChannelManager::ReorderM(ChannelRuntime& rt)
@@ -441,8 +456,8 @@ void CChannelManager::CompleteSequence(uint32_t index)
         ReorderM(rt);
     if (c.frameType == FRAME_E)
         rt.pageCounter = 0;
-    DecodeChannel(index);
-    SendAck(index);
+    Decode(index);
+    QueueAck(index);
     rt.lastRecvTick = Now();
     rt.bytesReceived = 0;
     memset(rt.receivedMap, 0, sizeof rt.receivedMap);
@@ -451,6 +466,25 @@ void CChannelManager::CompleteSequence(uint32_t index)
 void CChannelManager::DecodeChannel(uint32_t index)
 {
     os::LockHolder hold(lock);
+    Decode(index);
+}
+
+// Bytes firstBit / 8 on of a byte-aligned numeric signal of 8 to 32 bits: what ExtractSignalBits gives
+// for it, without walking bit runs.
+static inline uint32_t WholeBytes(const uint8_t* p, uint32_t bytes, bool little)
+{
+    uint32_t v = 0;
+    if (little)
+        for (uint32_t k = bytes; k-- > 0;)
+            v = v << 8 | p[k];
+    else
+        for (uint32_t k = 0; k < bytes; ++k)
+            v = v << 8 | p[k];
+    return v;
+}
+
+void CChannelManager::Decode(uint32_t index)
+{
     uint32_t first, count;
     if (!GetSignalRange(index, &first, &count))
         return;
@@ -464,7 +498,9 @@ void CChannelManager::DecodeChannel(uint32_t index)
         if (fb > lb || lb >= bufferBits)
             continue;  // outside this channel's buffer: the table does not match the configuration
         if (IsNumeric(type)) {
-            uint32_t v = ExtractSignalBits(buf, fb, lb, little);
+            uint32_t len = lb - fb + 1;
+            uint32_t v = (fb % 8 == 0 && len % 8 == 0 && len <= 32) ? WholeBytes(buf + fb / 8, len / 8, little)
+                                                                  : ExtractSignalBits(buf, fb, lb, little);
             memcpy(&g.value, &v, TypeWidth(type));  // the other bytes stay; no sign is extended here
         } else if (IsText(type)) {
             uint32_t n = (lb - fb + 1) / 8;
@@ -482,6 +518,11 @@ void CChannelManager::DecodeChannel(uint32_t index)
 void CChannelManager::SendAck(uint32_t index)
 {
     os::LockHolder hold(lock);
+    QueueAck(index);
+}
+
+void CChannelManager::QueueAck(uint32_t index)
+{
     if (index >= channelCount)
         return;
     const ChannelRecord& c = channels[index];
@@ -503,6 +544,8 @@ void CChannelManager::SendAck(uint32_t index)
 void CChannelManager::CheckTimeouts()
 {
     os::LockHolder hold(lock);
+    if (!frameIndex.Matches(channels, channelCount))
+        RebuildFrameIndex();  // another process rewrote the table's channel records
     for (uint32_t i = 0; i < channelCount; ++i) {
         const ChannelRecord& c = channels[i];
         if (c.direction == CHANNEL_SEND)

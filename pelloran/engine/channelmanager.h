@@ -13,6 +13,7 @@
 #include "pelloran/engine/canbuffer.h"
 #include "pelloran/engine/canframe.h"
 #include "pelloran/engine/channeltable.h"
+#include "pelloran/engine/frameindex.h"
 #include "pelloran/engine/nameindex.h"
 #include "os/lock.h"
 #include "os/sharedmemory.h"
@@ -54,7 +55,7 @@ public:
     void LoadTypeTable(const char* configPath);
     const TypeRecord* FindType(const char* name) const;
 
-    // Reception.
+    // Reception. OnFrame finds the receiving channel through an index built by Init, in constant time.
     void OnFrame(const CanFrame* frame);  // identifier big-endian
     void DecodeChannel(uint32_t index);
     void SendAck(uint32_t index);
@@ -117,13 +118,19 @@ private:
     void StorePayload(ChannelRuntime& rt, uint32_t pos, const uint8_t* bytes, uint32_t n);
     void CountRestart(uint32_t index, uint8_t limit);
     void CompleteSequence(uint32_t index);
+    void Decode(uint32_t index);    // DecodeChannel and QueueAck without taking the lock again
+    void QueueAck(uint32_t index);
     void ReorderM(ChannelRuntime& rt);
+    int ReceivingChannel(uint32_t id, uint8_t d0);
+    void RebuildFrameIndex();
     uint32_t SendId(const ChannelRecord& c, uint32_t id) const;
     void PushDataFrames(uint32_t index);
 
     os::SharedMemory mapping;
     CNameIndex signalIndex;
     CNameIndex channelIndex;
+    CFrameIndex frameIndex;            // identifier (and command) to the receiving channel
+    std::vector<uint8_t> usableFlags;  // runtime[i].usable, as the index reads it
     std::vector<std::string> pendingWarnings;
     uint32_t (*tickSource)();
 };

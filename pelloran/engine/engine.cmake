@@ -7,6 +7,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/configlinereader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/configsections.cpp
   ${CMAKE_CURRENT_LIST_DIR}/findseparators.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frameindex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/linefields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mainchannelconfig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/nameindex.cpp

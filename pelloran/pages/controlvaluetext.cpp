@@ -31,12 +31,8 @@ std::string CControlValueText::Text(const CChannelManager& m, const SignalRecord
 bool CControlValueText::Parse(const SignalRecord& s, const char* text, uint32_t now, RawWrite* out)
 {
     uint32_t type = s.dataType;
-    uint32_t n = s.lastBit >= s.firstBit ? (uint32_t)(((uint64_t)s.lastBit - s.firstBit + 1) / 8) : 0;
-    if (type == DATATYPE_STR || type == DATATYPE_PCHAR) {
-        out->bytes = true;
-        out->data = type == DATATYPE_STR ? StrBytes(text, n) : PcharBytes(text, n);
+    if (BytesWrite(s, text, out))
         return true;
-    }
     if (!IsNumeric(type))
         return false;
     int64_t number;

@@ -69,6 +69,15 @@ void CMainPageModel::Init(CViewManager* view, CChannelManager* engine, int width
     m_arrowStep = 0;
     m_previousActive.assign(kAlarmFrames, std::vector<bool>());
     m_previousCount.assign(kAlarmFrames, 0);
+    // The names of the table never change: each alarm's signal is looked up once.
+    m_alarmSignal.assign(CViewManager::kAlarms, -1);
+    if (view && engine)
+        for (uint32_t a = 0; a < view->alarmsRead && a < (uint32_t)CViewManager::kAlarms; ++a)
+            for (uint32_t k = engine->signalCount; k-- > 0;)
+                if (NameFieldEquals(engine->signals[k].name, sizeof engine->signals[k].name, view->alarms[a].source)) {
+                    m_alarmSignal[a] = (int)k;
+                    break;
+                }
 }
 
 PageRect CMainPageModel::ArrowPlace(int arrow, bool narrow, bool positive)
@@ -340,17 +349,11 @@ std::vector<bool> CMainPageModel::EvaluateAlarmGroup(int group) const
     uint32_t begin, end;
     CViewManager::GroupAlarms(m_view->alarmGroups[group], &begin, &end);
     CChannelManager& m = *m_engine;
+    os::LockHolder hold(m.lock);
     for (uint32_t i = begin; i < end; ++i) {
         const AlarmItem& alarm = m_view->alarms[i];
-        uint32_t raw = 0;
-        {
-            os::LockHolder hold(m.lock);
-            for (uint32_t k = m.signalCount; k-- > 0;)
-                if (NameFieldEquals(m.signals[k].name, sizeof m.signals[k].name, alarm.source)) {
-                    raw = signaltext::RawBits(m.signals[k]);
-                    break;
-                }
-        }
+        const int signal = i < m_alarmSignal.size() ? m_alarmSignal[i] : -1;
+        const uint32_t raw = signal >= 0 ? signaltext::RawBits(m.signals[signal]) : 0;
         active.push_back((raw & alarm.mask) == alarm.mask);
     }
     return active;

@@ -91,6 +91,7 @@ private:
     double m_lastSoc = 0.0001;
     double m_previousCurrent = 0;
     uint8_t m_arrowStep = 0;
+    std::vector<int> m_alarmSignal;  // per alarm: the last signal of its source's name, -1 for none
     std::vector<std::vector<bool>> m_previousActive;
     std::vector<int> m_previousCount;
 };

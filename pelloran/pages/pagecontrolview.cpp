@@ -23,3 +23,10 @@ void CPageControlView::Apply(CWnd* control, const PageControl& wanted, PageContr
     if (redraw && shown.shown)
         control->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
+
+void CPageControlView::RepaintChildren(CWnd* page)
+{
+    for (HWND child = ::GetWindow(page->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::IsWindowVisible(child))
+            ::RedrawWindow(child, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}

@@ -9,4 +9,7 @@ class CPageControlView {
 public:
     // `text`: the model owns the control's text (else the template's or the page's stays).
     static void Apply(CWnd* control, const PageControl& wanted, PageControl& shown, bool text);
+    // After the page's first paint: every visible control again, now over the page's background (the
+    // controls copy it from the page's back buffer, which holds nothing before that paint).
+    static void RepaintChildren(CWnd* page);
 };

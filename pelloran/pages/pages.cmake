@@ -22,6 +22,7 @@ list(APPEND CORE_SOURCES
 list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/pagecontrolview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pagebuttons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pageframe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serverviewtab1.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serverviewtab2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serverviewtab2_1.cpp

@@ -11,6 +11,7 @@ IMPLEMENT_DYNAMIC(CServerViewTab1, CSkinDialog)
 
 BEGIN_MESSAGE_MAP(CServerViewTab1, CSkinDialog)
     ON_WM_CTLCOLOR()
+    ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 namespace {
@@ -118,8 +119,10 @@ void CServerViewTab1::ShowState(const std::vector<CTabPageModel::ListState>& sta
         const int wanted = state[i].checked ? BST_CHECKED : BST_UNCHECKED;
         if (check.GetCheck() != wanted)
             check.SetCheck(wanted);
+        // Compared with what the list shows (kept here: asking the list costs a message per cell).
+        const std::vector<std::string>& shown = m_shown[i].texts;
         for (size_t r = 0; r < state[i].texts.size(); ++r)
-            if (list.GetItemText((int)r, 1) != state[i].texts[r].c_str())
+            if (r >= shown.size() || shown[r] != state[i].texts[r])
                 list.SetItemText((int)r, 1, state[i].texts[r].c_str());
         m_shown[i] = state[i];
     }
@@ -129,9 +132,17 @@ void CServerViewTab1::RefreshLists()
 {
     if (!m_hWnd)
         return;
-    std::vector<CTabPageModel::ListState> state;
-    m_model.Refresh(m_links ? m_links() : std::vector<ChannelLink>(), &state);
-    ShowState(state);
+    m_model.Refresh(m_links ? m_links() : std::vector<ChannelLink>(), &m_latest);
+    // Writing cells costs a message each: a hidden page writes them when it is shown.
+    if (IsWindowVisible())
+        ShowState(m_latest);
+}
+
+void CServerViewTab1::OnShowWindow(BOOL show, UINT status)
+{
+    CSkinDialog::OnShowWindow(show, status);
+    if (show)
+        ShowState(m_latest);
 }
 
 void CServerViewTab1::SetEditMode(uint8_t mode)
@@ -143,8 +154,12 @@ void CServerViewTab1::SetEditMode(uint8_t mode)
         m_checks[i].EnableWindow(editing ? TRUE : FALSE);
         m_lists[i].SetEditable(editing);
     }
-    if (editing)
+    if (editing) {
+        ShowState(m_latest);
         m_model.BeginEdit(ShownNow());
+    }
+    else
+        m_shown = ShownNow();  // the cells as the operator left them
 }
 
 std::vector<CTabPageModel::ListState> CServerViewTab1::ShownNow()

@@ -6,7 +6,8 @@
 //
 // The device window makes it before its window exists (SetControlConfig, then SetTab), creates it as a
 // child of its page tab, calls RefreshLists from its ProcessFrames (2) while it runs, and SetEditMode /
-// ApplyEditedValues from its edit command. All on the GUI thread; the device window owns and deletes it.
+// ApplyEditedValues from its edit command. A hidden page goes on refreshing its values and shows them as
+// soon as it is shown. All on the GUI thread; the device window owns and deletes it.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -54,6 +55,7 @@ public:
 protected:
     void OnDrawClient(CDC* dc, int cx, int cy) override;
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    afx_msg void OnShowWindow(BOOL show, UINT status);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -66,5 +68,6 @@ private:
     CImageEx* m_background;
     CSkinListCtrl m_lists[kLists];
     CSkinButton m_checks[kLists];
-    std::vector<CTabPageModel::ListState> m_shown;  // what the lists show (the last refresh)
+    std::vector<CTabPageModel::ListState> m_shown;   // what the lists show
+    std::vector<CTabPageModel::ListState> m_latest;  // the last refresh (shown once the page is visible)
 };

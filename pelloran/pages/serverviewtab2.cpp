@@ -14,9 +14,10 @@
 IMPLEMENT_DYNAMIC(CServerViewTab2, CSkinDialog)
 
 BEGIN_MESSAGE_MAP(CServerViewTab2, CSkinDialog)
-    ON_WM_PAINT()
     ON_WM_TIMER()
     ON_WM_CTLCOLOR()
+    ON_WM_PAINT()
+    ON_WM_SHOWWINDOW()
     ON_BN_CLICKED(IDC_MAIN_SET_RTC, &CServerViewTab2::OnSetRtc)
 END_MESSAGE_MAP()
 
@@ -39,7 +40,9 @@ void SetImage(CSkinButton& button, int image)
 }  // namespace
 
 CServerViewTab2::CServerViewTab2(CWnd* parent)
-    : CSkinDialog(IDD, parent), m_engine(NULL), m_background(NULL), m_batteryVersion(0)
+    : CSkinDialog(IDD, parent), m_engine(NULL), m_background(NULL), m_batteryVersion(0), m_painted(false), m_labels(), m_values(),
+      m_alarmNames(), m_noAlarm(), m_rtcLabel(NULL), m_rtcTime(NULL), m_picture(NULL), m_battery(NULL),
+      m_voltage(NULL), m_current(NULL), m_soc(NULL)
 {
     m_size = CSize(1300, 602);
 }
@@ -85,6 +88,21 @@ BOOL CServerViewTab2::OnInitDialog()
     m_size = CSize(area.Width(), area.Height() - 25);
     MoveWindow(0, 0, m_size.cx, m_size.cy);
     m_background = ShellLook::LoadPicture(".\\res\\page-bk\\BK-mainpage.jpg");
+    for (int i = 0; i < CMainPageModel::kRows; ++i) {
+        m_labels[i] = GetDlgItem(IDC_MAIN_LABEL0 + i);
+        m_values[i] = GetDlgItem(IDC_MAIN_VALUE0 + i);
+    }
+    for (int i = 0; i < CMainPageModel::kAlarmRows; ++i)
+        m_alarmNames[i] = GetDlgItem(IDC_MAIN_ALARMNAME0 + i);
+    for (int i = 0; i < CMainPageModel::kNoAlarm; ++i)
+        m_noAlarm[i] = GetDlgItem(IDC_MAIN_NOALARM0 + i);
+    m_rtcLabel = GetDlgItem(IDC_MAIN_RTC_LABEL);
+    m_rtcTime = GetDlgItem(IDC_MAIN_RTC_TIME);
+    m_picture = GetDlgItem(IDC_MAIN_PICTURE);
+    m_battery = GetDlgItem(IDC_MAIN_BATTERY);
+    m_voltage = GetDlgItem(IDC_MAIN_VOLTAGE);
+    m_current = GetDlgItem(IDC_MAIN_CURRENT);
+    m_soc = GetDlgItem(IDC_MAIN_SOC);
 
     m_view.LoadDisplayConfig(ConfigPath(m_folder.c_str(), "displayConfig.txt").c_str(), m_engine);
     m_view.LoadAlarmConfig(ConfigPath(m_folder.c_str(), "AlarmConfig.txt").c_str(), m_engine);
@@ -99,6 +117,10 @@ BOOL CServerViewTab2::OnInitDialog()
     if (CWnd* soc = GetDlgItem(IDC_MAIN_SOC))
         soc->SetFont(&m_font15);
 
+    for (CPageFrame& frame : m_groupFrames)
+        frame.SetBackDC(GetBackDC());
+    for (CPageFrame& frame : m_alarmFrames)
+        frame.SetBackDC(GetBackDC());
     for (CSkinButton& light : m_indicators) {
         SetImage(light, CMainPageModel::IMAGE_GREEN);
         light.SetButtonType(CSkinButton::TypePush);
@@ -146,13 +168,13 @@ void CServerViewTab2::Apply()
     for (int i = 0; i < CMainPageModel::kGroupFrames; ++i)
         CPageControlView::Apply(&m_groupFrames[i], want.groupFrames[i], m_shown.groupFrames[i], true);
     for (int i = 0; i < CMainPageModel::kRows; ++i) {
-        CPageControlView::Apply(GetDlgItem(IDC_MAIN_LABEL0 + i), want.labels[i], m_shown.labels[i], true);
-        CPageControlView::Apply(GetDlgItem(IDC_MAIN_VALUE0 + i), want.values[i], m_shown.values[i], true);
+        CPageControlView::Apply(m_labels[i], want.labels[i], m_shown.labels[i], true);
+        CPageControlView::Apply(m_values[i], want.values[i], m_shown.values[i], true);
     }
     for (int i = 0; i < CMainPageModel::kAlarmFrames; ++i)
         CPageControlView::Apply(&m_alarmFrames[i], want.alarmFrames[i], m_shown.alarmFrames[i], true);
     for (int i = 0; i < CMainPageModel::kAlarmRows; ++i) {
-        CPageControlView::Apply(GetDlgItem(IDC_MAIN_ALARMNAME0 + i), want.alarmNames[i], m_shown.alarmNames[i], true);
+        CPageControlView::Apply(m_alarmNames[i], want.alarmNames[i], m_shown.alarmNames[i], true);
         CPageControlView::Apply(&m_indicators[i], want.indicators[i], m_shown.indicators[i], false);
         if (want.indicators[i].image != m_shown.indicators[i].image) {
             SetImage(m_indicators[i], want.indicators[i].image);
@@ -160,7 +182,7 @@ void CServerViewTab2::Apply()
         }
     }
     for (int i = 0; i < CMainPageModel::kNoAlarm; ++i)
-        CPageControlView::Apply(GetDlgItem(IDC_MAIN_NOALARM0 + i), want.noAlarm[i], m_shown.noAlarm[i], false);
+        CPageControlView::Apply(m_noAlarm[i], want.noAlarm[i], m_shown.noAlarm[i], false);
     for (int i = 0; i < CMainPageModel::kArrows; ++i) {
         CPageControlView::Apply(&m_arrows[i], want.arrows[i], m_shown.arrows[i], false);
         if (want.arrows[i].image != m_shown.arrows[i].image) {
@@ -168,63 +190,76 @@ void CServerViewTab2::Apply()
             m_shown.arrows[i].image = want.arrows[i].image;
         }
     }
-    CPageControlView::Apply(GetDlgItem(IDC_MAIN_RTC_LABEL), want.rtcLabel, m_shown.rtcLabel, false);
-    CPageControlView::Apply(GetDlgItem(IDC_MAIN_RTC_TIME), want.rtcTime, m_shown.rtcTime, true);
+    CPageControlView::Apply(m_rtcLabel, want.rtcLabel, m_shown.rtcLabel, false);
+    CPageControlView::Apply(m_rtcTime, want.rtcTime, m_shown.rtcTime, true);
     CPageControlView::Apply(&m_setRtc, want.setRtc, m_shown.setRtc, false);
-    CPageControlView::Apply(GetDlgItem(IDC_MAIN_PICTURE), want.mainPicture, m_shown.mainPicture, false);
-    CPageControlView::Apply(GetDlgItem(IDC_MAIN_BATTERY), want.battery, m_shown.battery, false);
-    CPageControlView::Apply(GetDlgItem(IDC_MAIN_VOLTAGE), want.voltage, m_shown.voltage, true);
-    CPageControlView::Apply(GetDlgItem(IDC_MAIN_CURRENT), want.current, m_shown.current, true);
-    CPageControlView::Apply(GetDlgItem(IDC_MAIN_SOC), want.soc, m_shown.soc, true);
+    CPageControlView::Apply(m_picture, want.mainPicture, m_shown.mainPicture, false);
+    CPageControlView::Apply(m_battery, want.battery, m_shown.battery, false);
+    CPageControlView::Apply(m_voltage, want.voltage, m_shown.voltage, true);
+    CPageControlView::Apply(m_current, want.current, m_shown.current, true);
+    CPageControlView::Apply(m_soc, want.soc, m_shown.soc, true);
     if (want.socVersion != m_batteryVersion) {
         m_batteryVersion = want.socVersion;
         DrawBattery(want.batteryWidth);
     }
 }
 
+// The picture and the battery bar are drawn into the page's back buffer (OnDrawClient), under the
+// transparent statics that stand there: a static copies the buffer under itself when it paints, so what
+// is drawn on the control alone would be covered again.
 void CServerViewTab2::DrawMainPicture()
 {
-    CWnd* picture = GetDlgItem(IDC_MAIN_PICTURE);
-    if (!picture || !picture->IsWindowVisible())
-        return;
-    CImageEx* image = ShellLook::LoadPicture(GlobalPara().English() ? "res\\Button\\zhujiemian_En.png"
-                                                                    : "res\\Button\\zhujiemian.png");
-    if (!image)
-        return;
-    CClientDC dc(picture);
-    image->Draw(dc.m_hDC, 0, 0);
-    ShellLook::ReleasePicture(image);
+    if (m_picture && m_picture->IsWindowVisible())
+        RedrawArea(m_picture);
 }
 
-void CServerViewTab2::DrawBattery(int width)
+void CServerViewTab2::DrawBattery(int)
 {
-    CWnd* battery = GetDlgItem(IDC_MAIN_BATTERY);
-    if (!battery || !battery->IsWindowVisible())
-        return;
-    CImageEx* image = ShellLook::LoadPicture("res\\battcap.png");
-    if (!image)
-        return;
-    CClientDC dc(battery);
-    if (width > 0)
-        image->Draw(dc.m_hDC, 0, 0, width, image->GetHeight());
-    ShellLook::ReleasePicture(image);
+    if (m_battery && m_battery->IsWindowVisible())
+        RedrawArea(m_battery);
+}
+
+void CServerViewTab2::RedrawArea(CWnd* control)
+{
+    CRect r;
+    control->GetWindowRect(&r);
+    ScreenToClient(&r);
+    RedrawWindow(&r, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CServerViewTab2::DrawPictures(CDC* dc)
+{
+    const CMainPageModel::State& s = m_model.GetState();
+    if (s.mainPicture.shown) {
+        CImageEx* image = ShellLook::LoadPicture(GlobalPara().English() ? "res\\Button\\zhujiemian_En.png"
+                                                                        : "res\\Button\\zhujiemian.png");
+        if (image) {
+            image->Draw(dc->m_hDC, s.mainPicture.rect.x, s.mainPicture.rect.y);
+            ShellLook::ReleasePicture(image);
+        }
+    }
+    if (s.battery.shown && s.batteryWidth > 0) {
+        CImageEx* image = ShellLook::LoadPicture("res\\battcap.png");
+        if (image) {
+            image->Draw(dc->m_hDC, s.battery.rect.x, s.battery.rect.y, s.batteryWidth, image->GetHeight());
+            ShellLook::ReleasePicture(image);
+        }
+    }
 }
 
 void CServerViewTab2::OnPaint()
 {
     CSkinDialog::OnPaint();
-    DrawMainPicture();
-    DrawBattery(m_model.GetState().batteryWidth);
-    for (int id : {IDC_MAIN_BATTERY, IDC_MAIN_SOC})
-        if (CWnd* w = GetDlgItem(id))
-            if (w->IsWindowVisible())
-                w->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    DrawBattery(m_model.GetState().batteryWidth);
+    if (!m_painted) {
+        m_painted = true;
+        CPageControlView::RepaintChildren(this);
+    }
 }
 
 void CServerViewTab2::OnDrawClient(CDC* dc, int cx, int cy)
 {
     ShellLook::DrawBackground(m_background, dc, cx, cy);
+    DrawPictures(dc);
 }
 
 void CServerViewTab2::SetRtcCaption(bool pending)
@@ -259,7 +294,8 @@ void CServerViewTab2::OnTimer(UINT_PTR id)
     if (id == kValueTimer) {
         KillTimer(kValueTimer);
         m_model.Refresh();
-        Apply();
+        if (IsWindowVisible())
+            Apply();
         CheckRtcSet();
         if (m_view.setRtcAtStart == 1) {
             m_view.setRtcAtStart = 0;
@@ -269,8 +305,16 @@ void CServerViewTab2::OnTimer(UINT_PTR id)
         SetTimer(kValueTimer, 500);
     } else if (id == kAlarmTimer) {
         m_model.RefreshAlarms();
-        Apply();
+        if (IsWindowVisible())
+            Apply();
     }
+}
+
+void CServerViewTab2::OnShowWindow(BOOL show, UINT status)
+{
+    CSkinDialog::OnShowWindow(show, status);
+    if (show)
+        Apply();
 }
 
 BOOL CServerViewTab2::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -8,7 +8,8 @@
 // The device window calls InitPage before the window exists, DrawMainPicture when the page's tab is
 // selected, OnSetRtc after its RTC and system-time control frames. Timer 5 refreshes the values (first
 // after 1 s, then 500 ms after each pass) and checks the RTC set, timer 6 the alarms every second; both
-// run while the page is hidden. GUI thread; the device window owns and deletes the page.
+// run while the page is hidden (what they find is shown once it is). GUI thread; the device window owns and
+// deletes the page.
 #include <cstdint>
 #include <string>
 
@@ -18,7 +19,7 @@
 #include "pelloran/pages/rtcsetter.h"
 #include "pelloran/pages/viewmanager.h"
 #include "skinui/mybutton.h"
-#include "skinui/mygroupbox.h"
+#include "pelloran/pages/pageframe.h"
 #include "skinui/skinbutton.h"
 #include "skinui/skindialog.h"
 
@@ -59,14 +60,17 @@ public:
 
 protected:
     void OnDrawClient(CDC* dc, int cx, int cy) override;
-    afx_msg void OnPaint();
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    afx_msg void OnPaint();
+    afx_msg void OnShowWindow(BOOL show, UINT status);
     DECLARE_MESSAGE_MAP()
 
 private:
     void Apply();
     void CheckRtcSet();
+    void RedrawArea(CWnd* control);
+    void DrawPictures(CDC* dc);
     void SetRtcCaption(bool pending);
 
     CChannelManager* m_engine;
@@ -77,12 +81,25 @@ private:
     std::string m_folder;
     std::string m_title;
     CImageEx* m_background;
-    CMyGroupBox m_groupFrames[CMainPageModel::kGroupFrames];
-    CMyGroupBox m_alarmFrames[CMainPageModel::kAlarmFrames];
+    CPageFrame m_groupFrames[CMainPageModel::kGroupFrames];
+    CPageFrame m_alarmFrames[CMainPageModel::kAlarmFrames];
     CSkinButton m_indicators[CMainPageModel::kAlarmRows];
     CSkinButton m_arrows[CMainPageModel::kArrows];
     MyButton m_setRtc;
     CMainPageModel::State m_shown;  // what the controls show
+    // The pool's windows, looked up once (a lookup by id asks the window system each time).
+    CWnd* m_labels[CMainPageModel::kRows];
+    CWnd* m_values[CMainPageModel::kRows];
+    CWnd* m_alarmNames[CMainPageModel::kAlarmRows];
+    CWnd* m_noAlarm[CMainPageModel::kNoAlarm];
+    CWnd* m_rtcLabel;
+    CWnd* m_rtcTime;
+    CWnd* m_picture;
+    CWnd* m_battery;
+    CWnd* m_voltage;
+    CWnd* m_current;
+    CWnd* m_soc;
     uint32_t m_batteryVersion;
+    bool m_painted;  // the back buffer holds the page's background
     CFont m_font13, m_font14, m_font15;
 };

@@ -10,10 +10,12 @@ IMPLEMENT_DYNAMIC(ServerViewTab2_1, CSkinDialog)
 
 BEGIN_MESSAGE_MAP(ServerViewTab2_1, CSkinDialog)
     ON_WM_CTLCOLOR()
+    ON_WM_SHOWWINDOW()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 ServerViewTab2_1::ServerViewTab2_1(CWnd* parent)
-    : CSkinDialog(IDD, parent), m_view(NULL), m_engine(NULL), m_background(NULL)
+    : CSkinDialog(IDD, parent), m_view(NULL), m_engine(NULL), m_background(NULL), m_labels(), m_values()
 {
     m_size = CSize(1300, 602);
 }
@@ -49,6 +51,12 @@ BOOL ServerViewTab2_1::OnInitDialog()
         parent->ScreenToClient(&own);
     MoveWindow(own.left, own.top, m_size.cx, m_size.cy);
     m_background = ShellLook::LoadPicture(".\\res\\page-bk\\BK-displaypage.jpg");
+    for (CPageFrame& frame : m_frames)
+        frame.SetBackDC(GetBackDC());
+    for (int i = 0; i < CDisplayPageModel::kRows; ++i) {
+        m_labels[i] = GetDlgItem(IDC_DISPLAY_LABEL0 + i);
+        m_values[i] = GetDlgItem(IDC_DISPLAY_VALUE0 + i);
+    }
 
     CRect client;
     GetClientRect(&client);
@@ -71,8 +79,8 @@ void ServerViewTab2_1::Apply()
     for (int i = 0; i < CDisplayPageModel::kFrames; ++i)
         CPageControlView::Apply(&m_frames[i], want.frames[i], m_shown.frames[i], true);
     for (int i = 0; i < CDisplayPageModel::kRows; ++i) {
-        CPageControlView::Apply(GetDlgItem(IDC_DISPLAY_LABEL0 + i), want.labels[i], m_shown.labels[i], true);
-        CPageControlView::Apply(GetDlgItem(IDC_DISPLAY_VALUE0 + i), want.values[i], m_shown.values[i], true);
+        CPageControlView::Apply(m_labels[i], want.labels[i], m_shown.labels[i], true);
+        CPageControlView::Apply(m_values[i], want.values[i], m_shown.values[i], true);
     }
 }
 
@@ -81,7 +89,15 @@ void ServerViewTab2_1::RefreshDisplayPage()
     if (!m_hWnd)
         return;
     m_model.Refresh();
-    Apply();
+    if (IsWindowVisible())
+        Apply();
+}
+
+void ServerViewTab2_1::OnShowWindow(BOOL show, UINT status)
+{
+    CSkinDialog::OnShowWindow(show, status);
+    if (show)
+        Apply();
 }
 
 BOOL ServerViewTab2_1::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -89,6 +105,15 @@ BOOL ServerViewTab2_1::OnCommand(WPARAM wParam, LPARAM lParam)
     if (HIWORD(wParam) == BN_CLICKED && m_buttons.OnCommand(this, LOWORD(wParam), m_engine))
         return TRUE;
     return CSkinDialog::OnCommand(wParam, lParam);
+}
+
+void ServerViewTab2_1::OnPaint()
+{
+    CSkinDialog::OnPaint();
+    if (!m_painted) {
+        m_painted = true;
+        CPageControlView::RepaintChildren(this);
+    }
 }
 
 void ServerViewTab2_1::OnDrawClient(CDC* dc, int cx, int cy)

@@ -3,8 +3,8 @@
 // "DisplayConfig_%d.txt" as framed name/value rows, with the page's parameter buttons. The device window
 // loads the configuration into a CViewManager of its own, hands it over with SetViewManager and
 // SetChannelManager before the window exists, and calls RefreshDisplayPage every second from its timer 4
-// (also while the page is hidden). CDisplayPageModel decides what shows where. GUI thread; the device
-// window owns and deletes the page.
+// (also while the page is hidden: its values are shown as soon as it is). CDisplayPageModel decides what
+// shows where. GUI thread; the device window owns and deletes the page.
 #include <cstdint>
 #include <string>
 
@@ -12,7 +12,7 @@
 #include "pelloran/pages/displaypagemodel.h"
 #include "pelloran/pages/pagebuttons.h"
 #include "pelloran/pages/viewmanager.h"
-#include "skinui/mygroupbox.h"
+#include "pelloran/pages/pageframe.h"
 #include "skinui/skindialog.h"
 
 class CImageEx;
@@ -44,6 +44,8 @@ public:
 protected:
     void OnDrawClient(CDC* dc, int cx, int cy) override;
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    afx_msg void OnShowWindow(BOOL show, UINT status);
+    afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -55,6 +57,9 @@ private:
     std::string m_title;
     CDisplayPageModel m_model;
     CDisplayPageModel::State m_shown;
-    CMyGroupBox m_frames[CDisplayPageModel::kFrames];
+    CPageFrame m_frames[CDisplayPageModel::kFrames];
+    bool m_painted = false;  // the back buffer holds the page's background
+    CWnd* m_labels[CDisplayPageModel::kRows];  // looked up once
+    CWnd* m_values[CDisplayPageModel::kRows];
     CPageButtons m_buttons;
 };

@@ -338,6 +338,16 @@ std::vector<uint8_t> PcharBytes(const char* text, uint32_t n)
     return out;
 }
 
+bool BytesWrite(const SignalRecord& s, const char* text, RawWrite* out)
+{
+    if (s.dataType != DATATYPE_STR && s.dataType != DATATYPE_PCHAR)
+        return false;
+    const uint32_t n = s.lastBit >= s.firstBit ? (uint32_t)(((uint64_t)s.lastBit - s.firstBit + 1) / 8) : 0;
+    out->bytes = true;
+    out->data = s.dataType == DATATYPE_STR ? StrBytes(text, n) : PcharBytes(text, n);
+    return true;
+}
+
 void Store(CChannelManager& m, SignalRecord& s, const RawWrite& w)
 {
     if (w.bytes) {

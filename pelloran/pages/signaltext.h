@@ -78,6 +78,9 @@ bool ScaledRaw(double v, double offset, double factor, uint32_t type, int64_t* r
 std::vector<uint8_t> StrBytes(const char* text, uint32_t n);
 std::vector<uint8_t> PcharBytes(const char* text, uint32_t n);
 
+// The write of an STR or PCHAR signal's text (any text is one); false for the other types.
+bool BytesWrite(const SignalRecord& s, const char* text, RawWrite* out);
+
 // Stores a write into the record (and its data-area bytes). Callers hold the engine's lock.
 void Store(CChannelManager& m, SignalRecord& s, const RawWrite& w);
 

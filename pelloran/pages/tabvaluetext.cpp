@@ -88,12 +88,8 @@ std::string CTabValueText::ConnectedText(const CChannelManager& m, const SignalR
 bool CTabValueText::Parse(const SignalRecord& s, const char* text, RawWrite* out)
 {
     uint32_t type = s.dataType;
-    uint32_t n = s.lastBit >= s.firstBit ? (uint32_t)(((uint64_t)s.lastBit - s.firstBit + 1) / 8) : 0;
-    if (type == DATATYPE_STR || type == DATATYPE_PCHAR) {
-        out->bytes = true;
-        out->data = type == DATATYPE_STR ? StrBytes(text, n) : PcharBytes(text, n);
+    if (BytesWrite(s, text, out))
         return true;
-    }
     if (!IsNumeric(type))
         return false;
     int bits = WidthBits(type);

@@ -44,24 +44,26 @@ bool NameEqual(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b)
 // Reading side: the file's sectors, FAT and chains, each access checked.
 class Reader {
 public:
-    Reader(const uint8_t* bytes, size_t size) : m_bytes(bytes), m_size(size) {}
+    explicit Reader(const CompoundFile::Source& source) : m_source(source), m_size(source.size) {}
 
     bool Header()
     {
-        if (m_size < 512 || std::memcmp(m_bytes, kSignature, 8) != 0) return false;
-        uint16_t shift = LeBytes::U16(m_bytes + 30);
-        uint16_t miniShift = LeBytes::U16(m_bytes + 32);
+        if (m_size < 512 || !m_source.read(m_source.context, 0, m_header, 512) ||
+            std::memcmp(m_header, kSignature, 8) != 0)
+            return false;
+        uint16_t shift = LeBytes::U16(m_header + 30);
+        uint16_t miniShift = LeBytes::U16(m_header + 32);
         if ((shift != 9 && shift != 12) || miniShift != 6) return false;
         m_sectorSize = 1u << shift;
         if (m_size < m_sectorSize) return false;
-        m_sectorCount = (m_size - m_sectorSize + m_sectorSize - 1) / m_sectorSize;
-        m_fatSectors = LeBytes::U32(m_bytes + 44);
-        m_firstDir = LeBytes::U32(m_bytes + 48);
-        m_cutoff = LeBytes::U32(m_bytes + 56);
-        m_firstMiniFat = LeBytes::U32(m_bytes + 60);
-        m_miniFatSectors = LeBytes::U32(m_bytes + 64);
-        m_firstDifat = LeBytes::U32(m_bytes + 68);
-        m_difatSectors = LeBytes::U32(m_bytes + 72);
+        m_sectorCount = size_t((m_size - m_sectorSize + m_sectorSize - 1) / m_sectorSize);
+        m_fatSectors = LeBytes::U32(m_header + 44);
+        m_firstDir = LeBytes::U32(m_header + 48);
+        m_cutoff = LeBytes::U32(m_header + 56);
+        m_firstMiniFat = LeBytes::U32(m_header + 60);
+        m_miniFatSectors = LeBytes::U32(m_header + 64);
+        m_firstDifat = LeBytes::U32(m_header + 68);
+        m_difatSectors = LeBytes::U32(m_header + 72);
         return m_fatSectors <= m_sectorCount && m_difatSectors <= m_sectorCount;
     }
 
@@ -69,18 +71,17 @@ public:
     bool Sector(uint32_t id, std::vector<uint8_t>& out) const
     {
         if (id >= m_sectorCount) return false;
-        size_t from = size_t(id + 1) * m_sectorSize;
+        uint64_t from = uint64_t(id + 1) * m_sectorSize;
         out.assign(m_sectorSize, 0);
-        size_t n = std::min<size_t>(m_sectorSize, m_size - from);
-        std::memcpy(out.data(), m_bytes + from, n);
-        return true;
+        size_t n = size_t(std::min<uint64_t>(m_sectorSize, m_size - from));
+        return m_source.read(m_source.context, from, out.data(), n);
     }
 
     bool Fat()
     {
         std::vector<uint32_t> fatIds;
         for (int i = 0; i < 109 && fatIds.size() < m_fatSectors; ++i) {
-            uint32_t id = LeBytes::U32(m_bytes + 76 + 4 * i);
+            uint32_t id = LeBytes::U32(m_header + 76 + 4 * i);
             if (id == kFreeSect) break;
             fatIds.push_back(id);
         }
@@ -134,14 +135,21 @@ public:
         return true;
     }
 
-    const uint8_t* m_bytes;
-    size_t m_size;
+    const CompoundFile::Source& m_source;
+    uint64_t m_size;
+    uint8_t m_header[512] = {};
     uint32_t m_sectorSize = 512;
     size_t m_sectorCount = 0;
     uint32_t m_fatSectors = 0, m_firstDir = 0, m_cutoff = 0, m_firstMiniFat = 0, m_miniFatSectors = 0;
     uint32_t m_firstDifat = 0, m_difatSectors = 0;
     std::vector<uint32_t> m_fat;
 };
+
+bool ReadMemory(void* context, uint64_t offset, uint8_t* out, size_t n)
+{
+    std::memcpy(out, static_cast<const uint8_t*>(context) + offset, n);
+    return true;
+}
 
 struct RawEntry {
     std::vector<uint16_t> name;
@@ -166,9 +174,17 @@ CompoundFile::CompoundFile()
 
 bool CompoundFile::Parse(const uint8_t* bytes, size_t size)
 {
+    Source source = {size, ReadMemory, const_cast<uint8_t*>(bytes)};
+    return Parse(source, false);
+}
+
+bool CompoundFile::Parse(const Source& source, bool leaveLargeStreams)
+{
     *this = CompoundFile();
-    Reader r(bytes, size);
+    Reader r(source);
+    const uint64_t size = source.size;
     if (!r.Header() || !r.Fat()) return false;
+    m_fileSectorSize = r.m_sectorSize;
     bool v3 = r.m_sectorSize == 512;
 
     std::vector<uint8_t> dir;
@@ -245,6 +261,13 @@ bool CompoundFile::Parse(const uint8_t* bytes, size_t size)
                                   mini.begin() + size_t(id) * kMiniSector + n);
                     if (e.data.size() == x.size) break;
                 }
+            } else if (leaveLargeStreams) {
+                if (x.size > size) return false;
+                if (!r.Chain(x.start, r.m_fat, r.m_sectorCount, e.sectors) ||
+                    uint64_t(e.sectors.size()) * r.m_sectorSize < x.size)
+                    return false;
+                e.inFile = true;
+                e.fileSize = x.size;
             } else {
                 if (x.size > size) return false;
                 if (!r.ReadChain(x.start, e.data) || e.data.size() < x.size) return false;
@@ -257,6 +280,52 @@ bool CompoundFile::Parse(const uint8_t* bytes, size_t size)
         if (x.type == kStorage && x.child != kNoStream) stack.push_back({x.child, index});
     }
     return true;
+}
+
+bool CompoundFile::ReadStream(const Entry& e, uint8_t* out, size_t count, const Source& source) const
+{
+    if (count > e.Size()) return false;
+    if (!e.inFile) {
+        if (count) std::memcpy(out, e.data.data(), count);
+        return true;
+    }
+    // Runs of consecutive sectors are read at once: a stream written here is one run.
+    size_t done = 0, k = 0;
+    while (done < count) {
+        if (k >= e.sectors.size()) return false;
+        size_t run = 1;
+        while (k + run < e.sectors.size() && e.sectors[k + run] == e.sectors[k] + run) ++run;
+        size_t n = std::min<size_t>(count - done, run * size_t(m_fileSectorSize));
+        uint64_t at = (uint64_t(e.sectors[k]) + 1) * m_fileSectorSize;
+        if (at + n > source.size || !source.read(source.context, at, out + done, n)) return false;
+        done += n;
+        k += run;
+    }
+    return true;
+}
+
+bool CompoundFile::MaterializeAll(const Source& source, const Entry* except)
+{
+    for (Entry& e : m_entries) {
+        if (!e.inFile || &e == except) continue;
+        std::vector<uint8_t> bytes(size_t(e.fileSize));
+        if (!ReadStream(e, bytes.data(), bytes.size(), source)) return false;
+        e.data.swap(bytes);
+        e.inFile = false;
+        e.fileSize = 0;
+        std::vector<uint32_t>().swap(e.sectors);
+    }
+    return true;
+}
+
+void CompoundFile::LeftInFile(Entry& e, uint64_t size, const Layout& layout)
+{
+    std::vector<uint8_t>().swap(e.data);
+    e.inFile = true;
+    e.fileSize = size;
+    e.sectors.resize(layout.sectorCount);
+    for (uint32_t i = 0; i < layout.sectorCount; ++i) e.sectors[i] = layout.firstSector + i;
+    m_fileSectorSize = kSector;  // the file is now as written here
 }
 
 CompoundFile::Entry* CompoundFile::FindStream(const std::wstring& name)
@@ -280,6 +349,9 @@ CompoundFile::Entry* CompoundFile::MakeStream(const std::wstring& name)
         if (NameEqual(e.name, units)) {
             if (e.type != kStream) return nullptr;  // a storage of that name stays
             std::vector<uint8_t>().swap(e.data);
+            e.inFile = false;
+            e.fileSize = 0;
+            std::vector<uint32_t>().swap(e.sectors);
             return &e;
         }
     }
@@ -330,6 +402,13 @@ int TreeDepth(size_t n)  // levels of a tree built by BuildTree for n nodes
 
 std::vector<uint8_t> CompoundFile::Serialize() const
 {
+    Layout layout;
+    SerializeAround(nullptr, 0, layout);
+    return std::move(layout.head);
+}
+
+void CompoundFile::SerializeAround(const Entry* open, uint32_t openSize, Layout& layout) const
+{
     // Directory slots: the root first, then every entry reachable from it.
     std::vector<Slot> slots;
     std::vector<size_t> slotOfEntry(m_entries.size(), size_t(-1));
@@ -370,7 +449,7 @@ std::vector<uint8_t> CompoundFile::Serialize() const
     uint32_t miniSectors = 0, streamSectors = 0;
     for (Slot& s : slots) {
         if (s.entry->type != kStream) continue;
-        s.size = uint32_t(s.entry->data.size());
+        s.size = s.entry == open ? openSize : uint32_t(s.entry->data.size());
         if (s.size == 0) continue;
         if (s.size < kMiniCutoff)
             miniSectors += (s.size + kMiniSector - 1) / kMiniSector;
@@ -393,9 +472,7 @@ std::vector<uint8_t> CompoundFile::Serialize() const
     }
     uint32_t totalSectors = dataSectors + fatSectors + difatSectors;
 
-    std::vector<uint8_t> out(size_t(totalSectors + 1) * kSector, 0);
     std::vector<uint32_t> fat(size_t(fatSectors) * 128, kFreeSect);
-    auto sectorAt = [&](uint32_t id) { return &out[size_t(id + 1) * kSector]; };
     uint32_t next = 0;
     auto chain = [&](uint32_t count) {  // allocates `count` consecutive sectors as one chain
         uint32_t first = count ? next : kEndOfChain;
@@ -411,24 +488,45 @@ std::vector<uint8_t> CompoundFile::Serialize() const
     uint32_t firstMiniFat = chain(miniFatSectors);
     uint32_t miniStart = chain(miniStreamSectors);
 
-    // Mini stream and mini FAT.
-    std::vector<uint8_t> mini(size_t(miniStreamSectors) * kSector, 0);
+    // Every stream's place: small ones in the mini stream, the others in consecutive sectors.
     std::vector<uint32_t> miniFat(size_t(miniFatSectors) * 128, kFreeSect);
     uint32_t nextMini = 0;
+    layout.firstSector = totalSectors;
+    layout.sectorCount = 0;
     for (Slot& s : slots) {
         if (s.entry->type != kStream || s.size == 0) continue;
-        const std::vector<uint8_t>& d = s.entry->data;
         if (s.size < kMiniCutoff) {
             uint32_t count = (s.size + kMiniSector - 1) / kMiniSector;
             s.start = nextMini;
             for (uint32_t i = 0; i < count; ++i) miniFat[nextMini + i] = i + 1 < count ? nextMini + i + 1 : kEndOfChain;
-            std::memcpy(&mini[size_t(nextMini) * kMiniSector], d.data(), d.size());
             nextMini += count;
         } else {
             uint32_t count = (s.size + kSector - 1) / kSector;
             s.start = chain(count);
-            std::memcpy(sectorAt(s.start), d.data(), d.size());  // consecutive sectors
+            if (s.entry == open) {
+                layout.firstSector = s.start;
+                layout.sectorCount = count;
+            }
         }
+    }
+
+    // The file's bytes, but for the left-out stream's sectors: those in front of them in `head` (with
+    // the header), those behind in `tail`.
+    const uint32_t openEnd = layout.firstSector + layout.sectorCount;
+    layout.head.assign(size_t(layout.firstSector + 1) * kSector, 0);
+    layout.tail.assign(size_t(totalSectors - openEnd) * kSector, 0);
+    auto sectorAt = [&](uint32_t id) {
+        return id < layout.firstSector ? &layout.head[size_t(id + 1) * kSector]
+                                       : &layout.tail[size_t(id - openEnd) * kSector];
+    };
+    std::vector<uint8_t> mini(size_t(miniStreamSectors) * kSector, 0);
+    for (const Slot& s : slots) {
+        if (s.entry->type != kStream || s.size == 0 || s.entry == open) continue;
+        const std::vector<uint8_t>& d = s.entry->data;
+        if (s.size < kMiniCutoff)
+            std::memcpy(&mini[size_t(s.start) * kMiniSector], d.data(), d.size());
+        else
+            std::memcpy(sectorAt(s.start), d.data(), d.size());  // consecutive sectors
     }
     slots[0].start = miniSectors ? miniStart : kEndOfChain;
     slots[0].size = miniStreamBytes;
@@ -464,7 +562,7 @@ std::vector<uint8_t> CompoundFile::Serialize() const
 
     // FAT, DIFAT and header.
     for (uint32_t i = 0; i < fatSectors * 128; ++i) LeBytes::Write(sectorAt(firstFat), fat[i], 4 * size_t(i));
-    uint8_t* h = out.data();
+    uint8_t* h = layout.head.data();
     std::memcpy(h, kSignature, 8);
     LeBytes::Write(h, uint16_t(0x003E), 24);
     LeBytes::Write(h, uint16_t(3), 26);
@@ -487,7 +585,6 @@ std::vector<uint8_t> CompoundFile::Serialize() const
         }
         LeBytes::Write(s, d + 1 < difatSectors ? firstDifat + d + 1 : kEndOfChain, 508);
     }
-    return out;
 }
 
 }  // namespace Xls

@@ -55,12 +55,23 @@ public:
     int WriteStream(const wchar_t* name, const std::vector<uint8_t>& bytes, uint32_t count);
     int WriteStream(const char* name, const std::vector<uint8_t>& bytes, uint32_t count);
 
+    // An existing stream written in pieces whose total is known beforehand, so that nobody holds it whole:
+    // BeginWriteStream makes room for `size` bytes, WriteStreamPiece appends, EndWriteStream finishes.
+    // The stream then holds exactly the bytes written; EndWriteStream gives 1 only when they were `size`
+    // and every piece reached the file. No other operation in between.
+    int BeginWriteStream(const wchar_t* name, uint32_t size);
+    int WriteStreamPiece(const uint8_t* bytes, uint32_t count);
+    int EndWriteStream();
+
 private:
+    struct PieceWrite;  // the write in progress
+    PieceWrite* m_write;
 #ifdef _WIN32
     void* m_storage;  // IStorage*
 #else
     bool Flush();
     int m_fd;
+    uint64_t FileSize() const;
     int m_mode;
     CompoundFile* m_file;
 #endif

@@ -25,7 +25,14 @@ std::wstring WidenString(const char* text)
 
 #define STORAGE (static_cast<IStorage*>(m_storage))
 
-StorageFile::StorageFile() : m_storage(nullptr) {}
+struct StorageFile::PieceWrite {
+    IStream* stream;
+    uint32_t size;
+    uint32_t written;
+    bool failed;
+};
+
+StorageFile::StorageFile() : m_write(nullptr), m_storage(nullptr) {}
 
 StorageFile::~StorageFile()
 {
@@ -51,6 +58,11 @@ bool StorageFile::Open(const wchar_t* path, int mode)
 
 bool StorageFile::Close()
 {
+    if (m_write) {  // a write left unfinished stays as far as it got
+        m_write->stream->Release();
+        delete m_write;
+        m_write = nullptr;
+    }
     if (!m_storage) return false;
     STORAGE->Release();
     m_storage = nullptr;
@@ -129,6 +141,55 @@ int StorageFile::WriteStream(const wchar_t* name, const uint8_t* buffer, uint32_
     }
     stream->Release();
     return SUCCEEDED(hr) ? kStorageOk : kStorageFailed;
+}
+
+int StorageFile::BeginWriteStream(const wchar_t* name, uint32_t size)
+{
+    if (!m_storage || m_write) return kStorageFailed;
+    IStream* stream = nullptr;
+    if (FAILED(STORAGE->OpenStream(name, nullptr, kWriteMode, 0, &stream)) || !stream) return kStorageFailed;
+    // The same steps as a single Write of the whole and the SetSize behind it (so the file comes out
+    // the same): a stream that grows gets its new size before the first byte, one that shrinks after
+    // the last.
+    STATSTG stat;
+    ULARGE_INTEGER total;
+    total.QuadPart = size;
+    PieceWrite* w = new (std::nothrow) PieceWrite{stream, size, 0, false};
+    if (!w || FAILED(stream->Stat(&stat, STATFLAG_NONAME)) ||
+        (size > stat.cbSize.QuadPart && FAILED(stream->SetSize(total)))) {
+        delete w;
+        stream->Release();
+        return kStorageFailed;
+    }
+    m_write = w;
+    return kStorageOk;
+}
+
+int StorageFile::WriteStreamPiece(const uint8_t* bytes, uint32_t count)
+{
+    PieceWrite* w = m_write;
+    if (!w || w->failed) return kStorageFailed;
+    ULONG written = 0;
+    if (count > w->size - w->written || (count && (FAILED(w->stream->Write(bytes, count, &written)) || written != count))) {
+        w->failed = true;
+        return kStorageFailed;
+    }
+    w->written += count;
+    return kStorageOk;
+}
+
+int StorageFile::EndWriteStream()
+{
+    PieceWrite* w = m_write;
+    if (!w) return kStorageFailed;
+    m_write = nullptr;
+    bool ok = !w->failed && w->written == w->size;
+    ULARGE_INTEGER total;
+    total.QuadPart = w->size;
+    ok = ok && SUCCEEDED(w->stream->SetSize(total));  // nothing stale behind the new bytes
+    w->stream->Release();
+    delete w;
+    return ok ? kStorageOk : kStorageFailed;
 }
 
 }  // namespace Xls

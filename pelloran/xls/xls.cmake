@@ -3,6 +3,7 @@
 list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/xlsbook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xlssheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cellrecordencoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xlscell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xlsformattable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xlsformat.cpp

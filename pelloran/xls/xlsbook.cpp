@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "pelloran/xls/cellrecordencoder.h"
 #include "pelloran/xls/xlsassert.h"
 #include "pelloran/xls/xlstext.h"
 
@@ -173,16 +174,55 @@ bool XlsBook::Save()
     }
 }
 
+// Where the bytes of a save go, piece by piece in stream order.
+class XlsBook::StreamSink {
+public:
+    virtual ~StreamSink() {}
+    virtual bool Put(const uint8_t* bytes, uint32_t count) = 0;
+};
+
+namespace {
+
+// Into a buffer of the stream's size.
+class MemorySink : public XlsBook::StreamSink {
+public:
+    explicit MemorySink(uint8_t* out) : out_(out) {}
+    bool Put(const uint8_t* bytes, uint32_t count) override
+    {
+        if (count) std::memcpy(out_ + written, bytes, count);
+        written += count;
+        return true;
+    }
+    uint32_t written = 0;
+
+private:
+    uint8_t* out_;
+};
+
+// Into the stream of the open file, which learnt its size beforehand.
+class FileSink : public XlsBook::StreamSink {
+public:
+    explicit FileSink(StorageFile& file) : file_(file) {}
+    bool Put(const uint8_t* bytes, uint32_t count) override { return file_.WriteStreamPiece(bytes, count) == kStorageOk; }
+
+private:
+    StorageFile& file_;
+};
+
+}  // namespace
+
 bool XlsBook::SaveNoThrow()
 {
+    // The records are measured first, so that the stream's size and every position in it are known
+    // before the first byte goes out; then the stream is written block by block, never held whole.
     Rebuild(true);
     AdjustStreamPositions();
     uint32_t size = StreamSize();
     if (size == 0) return false;
-    std::vector<uint8_t> buffer(size, 0);
-    uint32_t written = WriteRecords(buffer.data());
-    if (!XLS_CHECK(written == size)) return false;
-    return file_.WriteStream(kWorkbookStream, buffer, size) == kStorageOk;
+    if (file_.BeginWriteStream(kWorkbookStream, size) != kStorageOk) return false;
+    FileSink sink(file_);
+    bool written = EmitRecords(sink);
+    return file_.EndWriteStream() == kStorageOk && written;
 }
 
 bool XlsBook::SaveAs(const char* path)
@@ -207,33 +247,47 @@ uint32_t XlsBook::StreamSize()
 
 uint32_t XlsBook::WriteRecords(uint8_t* buffer)
 {
-    uint32_t p = globals_.Write(buffer);
+    MemorySink sink(buffer);
+    EmitRecords(sink);
+    return sink.written;
+}
+
+bool XlsBook::EmitRecords(StreamSink& sink)
+{
+    std::vector<uint8_t> chunk;
+    auto put = [&](Record& r) {
+        chunk.resize(r.RecordSize());
+        uint32_t n = r.Write(chunk.data());
+        return XLS_CHECK(n == chunk.size()) && sink.Put(chunk.data(), n);
+    };
+    chunk.resize(globals_.RecordSize());
+    if (!sink.Put(chunk.data(), globals_.Write(chunk.data()))) return false;
+    CellRecordEncoder encoder(globals_.sst, narrowIndex_, wideIndex_);
     for (size_t i = 0; i < worksheets_.size(); ++i) {
         Worksheet& w = worksheets_[i];
-        // The order of Worksheet::Write, with each compacted block's cell records made again just
-        // for its own write.
-        p += w.bof.Write(buffer + p);
-        p += w.index.Write(buffer + p);
-        p += w.colInfos.Write(buffer + p);
-        p += w.dimensions.Write(buffer + p);
+        // The order of Worksheet::Write; a measured block's cell records are made again from the cells,
+        // straight into the bytes of its write.
+        if (!put(w.bof) || !put(w.index) || !put(w.colInfos) || !put(w.dimensions)) return false;
         for (size_t b = 0; b < w.cellTable.blocks.size(); ++b) {
-            auto& block = w.cellTable.blocks[b];
+            RowBlock& block = w.cellTable.blocks[b];
+            chunk.resize(block.RecordSize());
+            uint32_t p = 0;
             if (block.compacted && i < sheets_.size()) {
+                for (RowBlock::Row& r : block.rows) p += r.Write(chunk.data() + p);
                 int first = int(b) * 32;
-                BuildBlockCells(*sheets_[i], block, first, first + int(block.rows.size()), false);
-                block.compacted = false;
-                p += block.Write(buffer + p);
-                std::vector<RefCount::SmartPtr<CellBlock>>().swap(block.cells);
-                block.compacted = true;
+                for (int r = first; r < first + int(block.rows.size()); ++r)
+                    p += encoder.WriteRow(*sheets_[i], r, chunk.data() + p);
+                p += block.dbcell.Write(chunk.data() + p);
             } else {
-                p += block.Write(buffer + p);
+                p = block.Write(chunk.data());
             }
+            if (!XLS_CHECK(p == chunk.size()) || !sink.Put(chunk.data(), p)) return false;
         }
-        p += w.window.Write(buffer + p);
-        p += w.mergedCells.Write(buffer + p);
-        p += w.eof.Write(buffer + p);
+        if (!put(w.window)) return false;
+        chunk.resize(w.mergedCells.RecordSize());
+        if (!sink.Put(chunk.data(), w.mergedCells.Write(chunk.data())) || !put(w.eof)) return false;
     }
-    return p;
+    return true;
 }
 
 void XlsBook::AdjustStreamPositions()
@@ -268,53 +322,14 @@ void XlsBook::AdjustDBCellPositions()
     }
 }
 
-
-namespace {
-
-// Cell records of one row in the making.
-class RowWriter {
-public:
-    RowWriter(RowBlock& block, uint16_t row) : block_(block), row_(row) {}
-
-    CellBlock::CellRecord* Add(uint16_t kind, uint16_t column, uint32_t xf)
-    {
-        auto& cells = block_.cells;
-        if (cells.size() == cells.capacity()) cells.reserve(cells.size() + 1000);
-        RefCount::SmartPtr<CellBlock> holder(new CellBlock);
-        holder->SetType(kind);
-        CellBlock::CellRecord* r = holder->record;
-        r->row = row_;
-        r->column = column;
-        r->xfIndex = uint16_t(xf);
-        cells.push_back(holder);
-        return r;
-    }
-
-private:
-    RowBlock& block_;
-    uint16_t row_;
-};
-
-// The RK form of a number cell, when it has one.
-bool RkOf(const XlsCell& cell, uint32_t& rk)
-{
-    if (cell.GetKind() == XlsCell::INTEGER) {
-        int v = cell.GetInt();
-        if (!IsRkInteger(v)) return false;
-        rk = RkFromInteger(v);
-        return true;
-    }
-    if (cell.GetKind() == XlsCell::REAL) return RkForReal(cell.GetReal(), rk);
-    return false;
-}
-
-}  // namespace
-
 void XlsBook::UpdateRecords()
 {
     Rebuild(false);
 }
 
+// Every worksheet record set made anew from the sheet objects, and the shared string table from their
+// texts. Compact: each row block is only measured (its cell records are made again as it is written);
+// otherwise each block also holds its cell records as objects, read back from the bytes of the encoder.
 void XlsBook::Rebuild(bool compact)
 {
     size_t n = sheets_.size();
@@ -326,6 +341,8 @@ void XlsBook::Rebuild(bool compact)
     sst.strings.clear();
     narrowIndex_.clear();
     wideIndex_.clear();
+    CellRecordEncoder encoder(sst, narrowIndex_, wideIndex_);
+    std::vector<uint8_t> bytes;
 
     for (size_t i = 0; i < n; ++i) {
         XlsSheet& sheet = *sheets_[i];
@@ -347,17 +364,30 @@ void XlsBook::Rebuild(bool compact)
             RowBlock& block = w.cellTable.blocks[b];
             int first = int(b) * 32, end = std::min(R, first + 32);
             block.rows.reserve(size_t(end - first));
+            block.dbcell.offsets.clear();
+            uint32_t rowsSize = 0, cellsSize = 0, previousRow = 0;
             for (int r = first; r < end; ++r) {
                 block.rows.emplace_back();
                 block.rows.back().rowIndex = uint16_t(r);
                 block.rows.back().lastColumnPlusOne = uint16_t(C);
-                block.dbcell.offsets.push_back(0);
+                rowsSize += block.rows.back().RecordSize();
             }
-            BuildBlockCells(sheet, block, first, end, true);
-            if (compact) {
-                block.Measure();
-                std::vector<RefCount::SmartPtr<CellBlock>>().swap(block.cells);
-                block.compacted = true;
+            for (int r = first; r < end; ++r) {
+                // Every row has a record for each of its columns, so each row's first cell record
+                // lies right behind the previous row's records.
+                uint32_t rowBytes = encoder.MeasureRow(sheet, r, true);
+                block.dbcell.offsets.push_back(uint16_t(r == first ? rowsSize - 20 : previousRow));
+                previousRow = rowBytes;
+                cellsSize += rowBytes;
+            }
+            block.cellsSize = cellsSize;
+            block.dbcell.firstRowOffset = rowsSize + cellsSize;
+            block.compacted = true;
+            if (!compact) {
+                bytes.resize(cellsSize);
+                uint32_t p = 0;
+                for (int r = first; r < end; ++r) p += encoder.WriteRow(sheet, r, bytes.data() + p);
+                block.compacted = !ReadCellRecords(bytes, block);
             }
         }
 
@@ -378,89 +408,19 @@ void XlsBook::Rebuild(bool compact)
     }
 }
 
-// The cell records of rows firstRow .. endRow - 1, in row and column order. With countStrings the texts
-// are counted and entered into the shared string table; without, they are only looked up (a block made
-// again for its write after it was measured).
-void XlsBook::BuildBlockCells(XlsSheet& sheet, RowBlock& block, int firstRow, int endRow, bool countStrings)
+// The cell records of a block as objects, read from their bytes; false when they do not read back.
+bool XlsBook::ReadCellRecords(const std::vector<uint8_t>& bytes, RowBlock& block)
 {
-    Workbook::SharedStringTable& sst = globals_.sst;
-    const int C = sheet.GetColCount();
     block.cells.clear();
-    for (int r = firstRow; r < endRow; ++r) {
-        if (block.cells.capacity() < block.cells.size() + 1000) block.cells.reserve(block.cells.size() + 1000);
-        RowWriter row(block, uint16_t(r));
-        for (int c = 0; c < C;) {
-            const XlsCell& cell = sheet.CellRef(r, c);
-            const uint32_t xf = cell.GetXFIndex();
-            uint32_t rk;
-            switch (cell.GetKind()) {
-            case XlsCell::INTEGER:
-            case XlsCell::REAL:
-                if (RkOf(cell, rk)) {
-                    int end = c + 1;
-                    uint32_t nextRk;
-                    while (end < C && sheet.CellRef(r, end).GetKind() == cell.GetKind() &&
-                           RkOf(sheet.CellRef(r, end), nextRk))
-                        ++end;
-                    if (end - c >= 2) {
-                        auto* m = static_cast<CellBlock::MulRK*>(row.Add(0x00BD, uint16_t(c), xf));
-                        m->entries.resize(size_t(end - c));
-                        for (int k = c; k < end; ++k) {
-                            const XlsCell& e = sheet.CellRef(r, k);
-                            RkOf(e, m->entries[size_t(k - c)].rk);
-                            m->entries[size_t(k - c)].xfIndex = uint16_t(e.GetXFIndex());
-                        }
-                        m->lastColumn = uint16_t(end - 1);
-                        c = end;
-                        continue;
-                    }
-                    static_cast<CellBlock::RK*>(row.Add(0x027E, uint16_t(c), xf))->rk = rk;
-                } else {
-                    static_cast<CellBlock::Number*>(row.Add(0x0203, uint16_t(c), xf))->value = cell.GetReal();
-                }
-                break;
-            case XlsCell::STRING:
-            case XlsCell::WSTRING: {
-                if (countStrings) ++sst.total;
-                uint32_t index = 0;
-                if (cell.GetKind() == XlsCell::STRING) {
-                    const char* t = cell.GetText();
-                    std::string key(t ? t : "");
-                    auto it = narrowIndex_.find(key);
-                    if (it != narrowIndex_.end()) {
-                        index = it->second;
-                    } else if (countStrings) {
-                        index = sst.unique++;
-                        narrowIndex_.emplace(key, index);
-                        sst.strings.emplace_back();
-                        sst.strings.back() = key.c_str();
-                    }
-                } else {
-                    const wchar_t* t = cell.GetWideText();
-                    std::wstring key(t ? t : L"");
-                    auto it = wideIndex_.find(key);
-                    if (it != wideIndex_.end()) {
-                        index = it->second;
-                    } else if (countStrings) {
-                        index = sst.unique++;
-                        wideIndex_.emplace(key, index);
-                        sst.strings.emplace_back();
-                        sst.strings.back() = key.c_str();
-                    }
-                }
-                static_cast<CellBlock::LabelSST*>(row.Add(0x00FD, uint16_t(c), xf))->sstIndex = index;
-                break;
-            }
-            case XlsCell::FORMULA:
-                cell.CopyFormulaTo(*static_cast<CellBlock::Formula*>(row.Add(0x0006, uint16_t(c), xf)));
-                break;
-            default:
-                row.Add(0x0201, uint16_t(c), xf);
-                break;
-            }
-            ++c;
-        }
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        RefCount::SmartPtr<CellBlock> cell(new CellBlock);
+        uint32_t n = cell->Read(bytes.data() + pos, bytes.size() - pos);
+        if (!XLS_CHECK(n > 0)) return false;
+        block.cells.push_back(cell);
+        pos += n;
     }
+    return true;
 }
 
 // ---- sheets and names -----------------------------------------------------------------------------------

@@ -79,6 +79,8 @@ public:
     // Cells taken out of sheet `index` while it was read (null when none are waiting).
     XlsSheet::LoadedCells* LoadedCellsOf(int index);
 
+    class StreamSink;
+
 private:
     template <typename Char>
     int FindSheet(const Char* name) const;
@@ -89,8 +91,8 @@ private:
     bool LoadFile();
     bool SaveNoThrow();
     void Rebuild(bool compact);
-    void BuildBlockCells(XlsSheet& sheet, Worksheet::CellTable::RowBlock& block, int firstRow, int endRow,
-                         bool countStrings);
+    static bool ReadCellRecords(const std::vector<uint8_t>& bytes, Worksheet::CellTable::RowBlock& block);
+    bool EmitRecords(StreamSink& sink);
 
     static void TakeBlock(Worksheet::CellTable::RowBlock& block, void* context);
     std::vector<std::unique_ptr<XlsSheet::LoadedCells>> loaded_;  // between ParseStream and the sheets

@@ -20,22 +20,22 @@ double CellFormula::NumericResult() const
     return d;
 }
 
-XlsCell::XlsCell() : type_(EMPTY), mergedRows_(1), mergedColumns_(1), xfIndex_(0), extra_(nullptr)
-{
-    value_.real = 0;
-}
+XlsCell::XlsCell() : value_{0, 0}, xfIndex_(0), type_(EMPTY), boxed_(0) {}
 
-XlsCell::XlsCell(const XlsCell& o)
-    : type_(o.type_), mergedRows_(o.mergedRows_), mergedColumns_(o.mergedColumns_), xfIndex_(o.xfIndex_),
-      value_(o.value_), extra_(o.extra_ ? new Extra(*o.extra_) : nullptr)
+XlsCell::XlsCell(const XlsCell& o) : value_{o.value_[0], o.value_[1]}, xfIndex_(o.xfIndex_), type_(o.type_), boxed_(0)
 {
+    if (o.boxed_) {
+        Extra* e = new Extra(*o.Box());
+        std::memcpy(value_, &e, sizeof e);
+        boxed_ = 1;
+    }
 }
 
 XlsCell::XlsCell(XlsCell&& o) noexcept
-    : type_(o.type_), mergedRows_(o.mergedRows_), mergedColumns_(o.mergedColumns_), xfIndex_(o.xfIndex_),
-      value_(o.value_), extra_(o.extra_)
+    : value_{o.value_[0], o.value_[1]}, xfIndex_(o.xfIndex_), type_(o.type_), boxed_(o.boxed_)
 {
-    o.extra_ = nullptr;
+    o.boxed_ = 0;
+    o.value_[0] = o.value_[1] = 0;
 }
 
 XlsCell& XlsCell::operator=(const XlsCell& o)
@@ -50,27 +50,78 @@ XlsCell& XlsCell::operator=(const XlsCell& o)
 XlsCell& XlsCell::operator=(XlsCell&& o) noexcept
 {
     if (this != &o) {
-        delete extra_;
-        type_ = o.type_;
-        mergedRows_ = o.mergedRows_;
-        mergedColumns_ = o.mergedColumns_;
+        if (boxed_)
+            delete Box();
+        value_[0] = o.value_[0];
+        value_[1] = o.value_[1];
         xfIndex_ = o.xfIndex_;
-        value_ = o.value_;
-        extra_ = o.extra_;
-        o.extra_ = nullptr;
+        type_ = o.type_;
+        boxed_ = o.boxed_;
+        o.boxed_ = 0;
+        o.value_[0] = o.value_[1] = 0;
     }
     return *this;
 }
 
 XlsCell::~XlsCell()
 {
-    delete extra_;
+    if (boxed_)
+        delete Box();
 }
 
 XlsCell::Extra& XlsCell::Ensure()
 {
-    if (!extra_) extra_ = new Extra;
-    return *extra_;
+    if (boxed_)
+        return *Box();
+    Extra* e = new Extra;
+    e->value.real = 0;
+    if (type_ == INTEGER)
+        e->value.integer = Integer();
+    else
+        std::memcpy(&e->value.real, value_, 8);
+    e->xfIndex = xfIndex_;
+    e->mergedRows = e->mergedColumns = 1;
+    std::memcpy(value_, &e, sizeof e);
+    boxed_ = 1;
+    return *e;
+}
+
+int32_t XlsCell::Integer() const
+{
+    if (boxed_)
+        return Box()->value.integer;
+    return int32_t(value_[0]);
+}
+
+double XlsCell::Real() const
+{
+    if (boxed_)
+        return Box()->value.real;
+    double d;
+    std::memcpy(&d, value_, 8);
+    return d;
+}
+
+void XlsCell::SetXFIndex(uint32_t index)
+{
+    if (boxed_)
+        Box()->xfIndex = index;
+    else if (index <= 0xFFFF)
+        xfIndex_ = uint16_t(index);
+    else
+        Ensure().xfIndex = index;
+}
+
+void XlsCell::SetMergedRows(uint16_t rows)
+{
+    if (boxed_ || rows != 1)
+        Ensure().mergedRows = rows;
+}
+
+void XlsCell::SetMergedColumns(uint16_t columns)
+{
+    if (boxed_ || columns != 1)
+        Ensure().mergedColumns = columns;
 }
 
 // Truncation toward zero into an int, for values inside its range only.
@@ -84,13 +135,13 @@ static bool ToInt(double d, int& out)
 bool XlsCell::GetInt(int& v) const
 {
     switch (type_) {
-    case INTEGER: v = value_.integer; return true;
+    case INTEGER: v = Integer(); return true;
     case REAL:
-        if (ToInt(value_.real, v)) return true;
+        if (ToInt(Real(), v)) return true;
         break;
     case FORMULA:
-        if (extra_ && extra_->formula && extra_->formula->HasNumericResult() &&
-            ToInt(extra_->formula->NumericResult(), v))
+        if (boxed_ && Box()->formula && Box()->formula->HasNumericResult() &&
+            ToInt(Box()->formula->NumericResult(), v))
             return true;
         break;
     }
@@ -101,11 +152,11 @@ bool XlsCell::GetInt(int& v) const
 bool XlsCell::GetReal(double& v) const
 {
     switch (type_) {
-    case INTEGER: v = value_.integer; return true;
-    case REAL: v = value_.real; return true;
+    case INTEGER: v = Integer(); return true;
+    case REAL: v = Real(); return true;
     case FORMULA:
-        if (extra_ && extra_->formula && extra_->formula->HasNumericResult()) {
-            v = extra_->formula->NumericResult();
+        if (boxed_ && Box()->formula && Box()->formula->HasNumericResult()) {
+            v = Box()->formula->NumericResult();
             return true;
         }
         break;
@@ -131,59 +182,65 @@ double XlsCell::GetReal() const
 bool XlsCell::GetText(char* buffer) const
 {
     if (!XLS_CHECK(type_==STRING)) return false;
-    if (!extra_ || extra_->text.empty()) {
+    if (!boxed_ || Box()->text.empty()) {
         buffer[0] = '\0';
         return true;
     }
-    std::memcpy(buffer, extra_->text.data(), extra_->text.size());
+    std::memcpy(buffer, Box()->text.data(), Box()->text.size());
     return true;
 }
 
 bool XlsCell::GetWideText(wchar_t* buffer) const
 {
     if (!XLS_CHECK(type_==WSTRING)) return false;
-    if (!extra_ || extra_->wide.empty()) {
+    if (!boxed_ || Box()->wide.empty()) {
         buffer[0] = L'\0';
         return true;
     }
-    std::memcpy(buffer, extra_->wide.data(), extra_->wide.size() * sizeof(wchar_t));
+    std::memcpy(buffer, Box()->wide.data(), Box()->wide.size() * sizeof(wchar_t));
     return true;
 }
 
 size_t XlsCell::GetTextLength() const
 {
-    if (type_ == STRING) return extra_ && !extra_->text.empty() ? extra_->text.size() - 1 : 0;
+    if (type_ == STRING) return boxed_ && !Box()->text.empty() ? Box()->text.size() - 1 : 0;
     if (!XLS_CHECK(type_==WSTRING)) return 0;
-    return extra_ && !extra_->wide.empty() ? extra_->wide.size() - 1 : 0;
+    return boxed_ && !Box()->wide.empty() ? Box()->wide.size() - 1 : 0;
 }
 
 const char* XlsCell::GetText() const
 {
-    if (!extra_) return nullptr;
-    if (type_ == STRING) return extra_->text.empty() ? nullptr : extra_->text.data();
-    if (type_ == FORMULA && extra_->formula && extra_->formula->hasText)
-        return extra_->formula->narrowText.c_str();
+    if (!boxed_) return nullptr;
+    if (type_ == STRING) return Box()->text.empty() ? nullptr : Box()->text.data();
+    if (type_ == FORMULA && Box()->formula && Box()->formula->hasText)
+        return Box()->formula->narrowText.c_str();
     return nullptr;
 }
 
 const wchar_t* XlsCell::GetWideText() const
 {
-    if (!extra_) return nullptr;
-    if (type_ == WSTRING) return extra_->wide.empty() ? nullptr : extra_->wide.data();
-    if (type_ == FORMULA && extra_->formula && extra_->formula->hasText) return extra_->formula->text.c_str();
+    if (!boxed_) return nullptr;
+    if (type_ == WSTRING) return Box()->wide.empty() ? nullptr : Box()->wide.data();
+    if (type_ == FORMULA && Box()->formula && Box()->formula->hasText) return Box()->formula->text.c_str();
     return nullptr;
 }
 
 void XlsCell::SetInt(int v)
 {
     type_ = INTEGER;
-    value_.integer = v;
+    if (boxed_)
+        Box()->value.integer = v;
+    else
+        value_[0] = uint32_t(v);
 }
 
 void XlsCell::SetReal(double v)
 {
     type_ = REAL;
-    value_.real = v;
+    if (boxed_)
+        Box()->value.real = v;
+    else
+        std::memcpy(value_, &v, 8);
 }
 
 void XlsCell::SetText(const char* text)
@@ -239,13 +296,13 @@ void XlsCell::SetFormula(const CellFormula& formula)
 
 const CellFormula* XlsCell::GetFormula() const
 {
-    return extra_ ? extra_->formula.get() : nullptr;
+    return boxed_ ? Box()->formula.get() : nullptr;
 }
 
 bool XlsCell::CopyFormulaTo(Worksheet::CellTable::RowBlock::CellBlock::Formula& record) const
 {
-    if (type_ != FORMULA || !extra_ || !extra_->formula) return false;
-    const CellFormula& f = *extra_->formula;
+    if (type_ != FORMULA || !boxed_ || !Box()->formula) return false;
+    const CellFormula& f = *Box()->formula;
     record.attachedKind = f.attachedCode;
     std::memcpy(record.result, f.result, 8);
     record.options = f.options;
@@ -264,26 +321,27 @@ bool XlsCell::CopyFormulaTo(Worksheet::CellTable::RowBlock::CellBlock::Formula& 
 void XlsCell::EraseContents()
 {
     type_ = EMPTY;
-    if (extra_) {
-        std::vector<char>().swap(extra_->text);
-        std::vector<wchar_t>().swap(extra_->wide);
+    if (boxed_) {
+        std::vector<char>().swap(Box()->text);
+        std::vector<wchar_t>().swap(Box()->wide);
     }
 }
 
 uint32_t XlsCell::SetFormat(XlsFormat& format)
 {
-    xfIndex_ = format.GetXFIndex();
-    return xfIndex_;
+    uint32_t index = format.GetXFIndex();
+    SetXFIndex(index);
+    return index;
 }
 
 const std::vector<char>* XlsCell::TextBytes() const
 {
-    return extra_ ? &extra_->text : nullptr;
+    return boxed_ ? &Box()->text : nullptr;
 }
 
 const std::vector<wchar_t>* XlsCell::WideTextChars() const
 {
-    return extra_ ? &extra_->wide : nullptr;
+    return boxed_ ? &Box()->wide : nullptr;
 }
 
 std::ostream& operator<<(std::ostream& out, const XlsCell& cell)

@@ -2,6 +2,7 @@
 // One cell of a sheet: its kind and value, its cell format (XF index) and the size of the merged range
 // it starts. Cells are values inside the sheet's table; take a fresh pointer from the sheet for each use.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -59,35 +60,52 @@ public:
     void EraseContents();                    // EMPTY; format and merge counts stay
 
     uint32_t SetFormat(XlsFormat& format);   // the format's XF index; returns it
-    void SetXFIndex(uint32_t index) { xfIndex_ = index; }
-    uint32_t GetXFIndex() const { return xfIndex_; }
-    void SetMergedRows(uint16_t rows) { mergedRows_ = rows; }
-    uint16_t GetMergedRows() const { return mergedRows_; }
-    void SetMergedColumns(uint16_t columns) { mergedColumns_ = columns; }
-    uint16_t GetMergedColumns() const { return mergedColumns_; }
+    void SetXFIndex(uint32_t index);
+    uint32_t GetXFIndex() const { return boxed_ ? Box()->xfIndex : xfIndex_; }
+    void SetMergedRows(uint16_t rows);
+    uint16_t GetMergedRows() const { return boxed_ ? Box()->mergedRows : 1; }
+    void SetMergedColumns(uint16_t columns);
+    uint16_t GetMergedColumns() const { return boxed_ ? Box()->mergedColumns : 1; }
 
     // Internal: the texts as stored (with their terminator), for the save.
     const std::vector<char>* TextBytes() const;
     const std::vector<wchar_t>* WideTextChars() const;
 
 private:
+    // What a cell holds beyond a number and a small format index: texts, a formula, merge counts, a large
+    // XF index. A cell that once needed it keeps it, and then holds its number there too.
     struct Extra {
+        union {
+            int32_t integer;
+            double real;
+        } value;
+        uint32_t xfIndex;
+        uint16_t mergedRows, mergedColumns;
         std::vector<char> text;      // STRING text with its terminator
         std::vector<wchar_t> wide;   // WSTRING text with its terminator
         std::shared_ptr<CellFormula> formula;
     };
+    Extra* Box() const;
     Extra& Ensure();
+    int32_t Integer() const;
+    double Real() const;
 
+    // 12 bytes, so a sheet of numbers costs 12 bytes a cell: the number (a double's bits, an integer in
+    // the first word, or the Extra pointer), the XF index while it fits 16 bits, the kind, the box flag.
+    uint32_t value_[2];
+    uint16_t xfIndex_;
     uint8_t type_;
-    uint16_t mergedRows_;
-    uint16_t mergedColumns_;
-    uint32_t xfIndex_;
-    union {
-        int32_t integer;
-        double real;
-    } value_;
-    Extra* extra_;
+    uint8_t boxed_;
 };
+
+inline XlsCell::Extra* XlsCell::Box() const
+{
+    Extra* e;
+    std::memcpy(&e, value_, sizeof e);
+    return e;
+}
+
+static_assert(sizeof(XlsCell) == 12, "a number cell takes 12 bytes");
 
 // Writes the value: EMPTY as one character of code 0, INTEGER and REAL as numbers, STRING as its
 // text, WSTRING as its characters up to U+00FF ('?' for others), FORMULA nothing.

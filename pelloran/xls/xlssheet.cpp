@@ -72,9 +72,9 @@ void XlsSheet::Collect(Worksheet::CellTable::RowBlock& block, LoadedCells& out)
         switch (c.kind) {
         case 0x00BE: {
             auto* r = static_cast<CellBlock::MulBlank*>(c.record);
-            e.firstColumn = e.column;
-            for (size_t i = 0; i < r->xfIndexes.size() && e.firstColumn + i < size_t(kMaxColumns); ++i) {
-                e.column = uint16_t(e.firstColumn + i);
+            e.value.firstColumn = e.column;
+            for (size_t i = 0; i < r->xfIndexes.size() && e.value.firstColumn + i < size_t(kMaxColumns); ++i) {
+                e.column = uint16_t(e.value.firstColumn + i);
                 e.xfIndex = r->xfIndexes[i];
                 out.cells.push_back(e);
             }
@@ -126,7 +126,7 @@ void XlsSheet::BuildCells()
     for (const LoadedCell& e : loaded.cells) {
         if (e.row >= rowCount_) continue;
         if (e.kind == 0x00BE) {  // a MULBLANK that starts inside the columns may reach past them
-            if (e.firstColumn >= colCount_) continue;
+            if (e.value.firstColumn >= colCount_) continue;
             std::vector<XlsCell>& row = RowFor(e.row);
             if (row.size() <= e.column) row.resize(size_t(e.column) + 1);
             row[e.column].SetXFIndex(e.xfIndex);
@@ -180,6 +180,13 @@ const XlsCell& XlsSheet::CellRef(int row, int col) const
     static const XlsCell kUntouched;
     const std::vector<XlsCell>& cells = cells_[size_t(row)];
     return size_t(col) < cells.size() ? cells[size_t(col)] : kUntouched;
+}
+
+const XlsCell* XlsSheet::RowCells(int row, int& stored) const
+{
+    const std::vector<XlsCell>& cells = cells_[size_t(row)];
+    stored = int(cells.size());
+    return cells.data();
 }
 
 bool XlsSheet::Grow(int row, int col)

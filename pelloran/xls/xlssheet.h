@@ -3,6 +3,7 @@
 // least 1 and never shrinking), column widths and merged ranges. Made and owned by XlsBook; a pointer
 // stays valid while the sheet exists and until the workbook's next CreateNew or Load.
 #include <cstdint>
+#include <deque>
 #include <ostream>
 #include <vector>
 
@@ -50,17 +51,18 @@ public:
     // column), taken out of each row block as it is read so the block's record objects can go at once.
     struct LoadedCell {
         uint16_t row, column, xfIndex, kind;  // kind: the code of the record it came from
-        uint16_t firstColumn;                 // MULBLANK: the record's first column
         union {
             double real;
             uint32_t rk;
             uint32_t sstIndex;
-            uint32_t formula;  // index into LoadedCells::formulas
+            uint32_t formula;      // index into LoadedCells::formulas
             uint8_t boolErr[2];
+            uint16_t firstColumn;  // MULBLANK: the record's first column
         } value;
     };
     struct LoadedCells {
-        std::vector<LoadedCell> cells;
+        // In pieces, so that a sheet of millions of cells never holds two copies while it grows.
+        std::deque<LoadedCell> cells;
         std::vector<CellFormula> formulas;
     };
     // Moves the cell records of a block into `out` and frees them.
@@ -72,6 +74,8 @@ public:
     Worksheet::ColInfos& ColumnInfo() { return colInfos_; }
     // The cell inside the table, without making storage for its row (0 <= row < R, 0 <= col < C).
     const XlsCell& CellRef(int row, int col) const;
+    // The cells of a row that have storage (`stored` of them; those behind are EMPTY with XF index 0).
+    const XlsCell* RowCells(int row, int& stored) const;
 
 private:
     void BuildCells();

@@ -9,6 +9,7 @@
 #include "os/messagesink.h"
 #include "pelloran/engine/commonfunc.h"
 #include "pelloran/engine/mainchannelconfig.h"
+#include "tests/fuzz/fuzztemp.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ uint32_t Now()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     os::SetMessageSink(Quiet, nullptr);
-    g_path = "/tmp/pelloran_config_fuzz_" + std::to_string((long)getpid()) + ".txt";
+    g_path = FuzzTempFolder() + "/pelloran_config_fuzz_" + std::to_string((long)getpid()) + ".txt";
     return 0;
 }
 

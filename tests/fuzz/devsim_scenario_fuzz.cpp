@@ -9,6 +9,7 @@
 
 #include "tools/devsim/scenario.h"
 #include "tools/devsim/simulator.h"
+#include "tests/fuzz/fuzztemp.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::string ConfigFolder()
 {
     std::string& folder = g_folder;
     if (folder.empty()) {
-        folder = "/tmp/devsim_scenario_fuzz." + std::to_string(getpid());
+        folder = FuzzTempFolder() + "/devsim_scenario_fuzz." + std::to_string(getpid());
         std::string make = "mkdir -p " + folder;
         (void)!system(make.c_str());
         FILE* f = fopen((folder + "/main.txt").c_str(), "w");

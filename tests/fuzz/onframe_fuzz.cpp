@@ -1,6 +1,7 @@
 // Fuzzes frame reception and everything around it on a fixed configuration with every frame type,
-// byte order and data type. The input is a list of operations: frames, time steps, send passes, text
-// writes, invalidations, and overwrites of layout fields as a mismatching attacher could leave them.
+// byte order and data type (onframe_config.txt). The input is a list of operations: frames (built from a
+// few bytes, or whole as recorded: 0xC7), time steps, send passes, text writes, invalidations, and
+// overwrites of layout fields as a mismatching attacher could leave them.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,23 +12,6 @@
 #include "pelloran/engine/commonfunc.h"
 
 namespace {
-
-const char CONFIG[] =
-    ";CH,S1,18FF0010,16,18FE0010,RECV,1000,S,L,0,0,0,ENABLE,\r\n"
-    "@s_a,,,8,UINT8,1,0,0,TRUE,,\r\n@s_b,,,16,INT16,0.1,-40,0,TRUE,,\r\n@s_c,HEX,,24,UINT32,1,0,0,TRUE,,\r\n@end\r\n"
-    ";CH,G1,18FF00XX,32,18FE00XX,RECV,500,G,B,0,0,0,ENABLE,\r\n"
-    "@g_a,,,12,UINT16,1,0,0,TRUE,,\r\n@g_b,,,20,INT32,1,0,0,TRUE,,\r\n@g_t,,,40,STR,1,0,\"abc\",TRUE,,\r\n"
-    "@g_c,,,8,INT8,1,0,0,TRUE,,\r\n@end\r\n"
-    ";CH,N1,00000300,0,00000000,RECV,0,N,B,0,0,0,ENABLE,\r\n"
-    "@n_a,,4,12,UINT16,1,0,0,TRUE,,\r\n@n_p,,16,48,PCHAR,1,0,\"01 02\",TRUE,,\r\n@end\r\n"
-    ";CH,M1,00000400,0,00000000,RECV,100,M,L,0,0,0,ENABLE,\r\n@m_p,,,192,PCHAR,1,0,0,TRUE,,\r\n@end\r\n"
-    ";CH,E1,18FF0030,48,18FE0030,RECV,1000,E,L,0,0,0,ENABLE,\r\n@e_p,,,12336,PCHAR,1,0,0,TRUE,,\r\n@end\r\n"
-    ";CH,E2,18FF0031,49,18FE0031,RECV,0,E,B,0,0,0,ENABLE,\r\n@e2,,,96,UINT32,1,0,0,TRUE,,\r\n@end\r\n"
-    ";CH,Empty,18FF0040,64,18FE0040,RECV,0,S,L,0,0,0,ENABLE,\r\n@end\r\n"
-    ";CH,Out,18FF00XX,80,00000000,SEND,10,G,L,0,0,0,ENABLE,\r\n"
-    "@o_a,,,16,UINT16,1,0,0,TRUE,,\r\n@o_b,,,16,INT16,1,0,0,TRUE,,\r\n@o_t,,,32,STR,1,0,0,TRUE,,\r\n@end\r\n"
-    ";CH,OutN,00000500,0,00000000,SEND,10,N,B,0,0,0,ENABLE,\r\n@on,,,64,PCHAR,1,0,0,TRUE,,\r\n@end\r\n"
-    ";CH,OutE,18FF0060,96,00000000,SEND,10,E,L,0,0,0,ENABLE,\r\n@oe,,,100,PCHAR,1,0,0,TRUE,,\r\n@end\r\n";
 
 const uint32_t IDS[] = {0x18FF0010, 0x18FF0005, 0x00000300, 0x00000400, 0x18FF0030, 0x18FF0031, 0x18FF0040, 0x1};
 const uint8_t COMMANDS[] = {16, 32, 0, 0, 48, 49, 64, 0};
@@ -48,10 +32,7 @@ uint32_t Now()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     os::SetMessageSink(Quiet, nullptr);
-    g_path = "/tmp/pelloran_onframe_fuzz_" + std::to_string((long)getpid()) + ".txt";
-    FILE* f = fopen(g_path.c_str(), "wb");
-    fwrite(CONFIG, 1, sizeof CONFIG - 1, f);
-    fclose(f);
+    g_path = ONFRAME_CONFIG;
     return 0;
 }
 
@@ -121,6 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             m.DecodeChannel(i);
             m.EncodeChannel(i);
             m.SendAck(i);
+        } else if (op == 0xC7) {
+            CanFrame f;
+            f.info = 0x88;
+            for (int i = 0; i < 4; ++i)
+                f.id[i] = next();
+            for (int i = 0; i < 8; ++i)
+                f.data[i] = next();
+            m.OnFrame(&f);
         } else if (op == 0xC6) {
             theCommonFunc.CopyChannelSignals(&m, "Out", "G1");
             theCommonFunc.CompareSignals(&m, NAMES[next() % 17], NAMES[next() % 17]);

@@ -10,11 +10,12 @@
 #include "SarnTest/inifile.h"
 #include "SarnTest/temperaturestore.h"
 #include "SarnTest/testplan.h"
+#include "tests/fuzz/fuzztemp.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Plan files are named relative to the working folder.
-    std::string folder = "/tmp/sarnplan_fuzz_" + std::to_string((long)getpid());
+    std::string folder = FuzzTempFolder() + "/sarnplan_fuzz_" + std::to_string((long)getpid());
     mkdir(folder.c_str(), 0755);
     if (chdir(folder.c_str()) != 0)
         return 0;

@@ -13,6 +13,7 @@
 #include "pelloran/sources/serialframescanner.h"
 #include "pelloran/sources/sourcemessage.h"
 #include "pelloran/sources/tabdisplaytable.h"
+#include "tests/fuzz/fuzztemp.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SourceMessage::SetSink(Quiet, nullptr);
     if (g_path.empty())
-        g_path = "/tmp/pelloran-sourcestream-fuzz-" + std::to_string(getpid());
+        g_path = FuzzTempFolder() + "/pelloran-sourcestream-fuzz-" + std::to_string(getpid());
 
     // Serial: pieces whose sizes come from the data itself.
     for (bool crc : {false, true}) {

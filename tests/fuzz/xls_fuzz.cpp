@@ -10,13 +10,11 @@
 
 #include "pelloran/xls/storagefile.h"
 #include "pelloran/xls/xlsbook.h"
+#include "tests/fuzz/fuzztemp.h"
 
 static std::string Path(const char* tag)
 {
-    static std::string dir = [] {
-        const char* t = getenv("TMPDIR");
-        return std::string(t && *t ? t : "/tmp");
-    }();
+    static std::string dir = FuzzTempFolder();
     return dir + "/xls-fuzz-" + std::to_string(getpid()) + tag;
 }
 

@@ -172,6 +172,7 @@ struct TabPageWindow : ::testing::Test {
         table.tabs[2].lists[3].shown = 0;
         page.SetTab(2, engine.get());
         ASSERT_TRUE(page.Create(CServerViewTab1::IDD, host.Window()));
+        page.ShowWindow(SW_SHOW);
     }
     void TearDown() override { page.DestroyWindow(); }
     SignalRecord& Sig(const char* name) { return engine->signals[engine->FindSignal(name)]; }
@@ -199,6 +200,16 @@ TEST_F(TabPageWindow, ListsOfTheTabAreShownWithTheirRows)
     ::GetClientRect(page.m_hWnd, &client);
     EXPECT_EQ(1366, client.right);
     EXPECT_EQ(728 - 25, client.bottom);
+}
+
+TEST_F(TabPageWindow, AHiddenPageShowsItsValuesWhenItIsShown)
+{
+    page.ShowWindow(SW_HIDE);
+    Sig("OverVoltage").value = 3600;
+    page.RefreshLists();
+    EXPECT_EQ(std::string(""), (LPCSTR)page.List(1).GetItemText(0, 1)) << "not written while hidden";
+    page.ShowWindow(SW_SHOW);
+    EXPECT_EQ(std::string("3.6"), (LPCSTR)page.List(1).GetItemText(0, 1));
 }
 
 TEST_F(TabPageWindow, RefreshShowsValuesAndSendSwitches)
@@ -246,6 +257,7 @@ struct MainPageWindow : ::testing::Test {
         host.reset(new Host(width, height));
         page.InitPage(0, engine.get(), folder.Entry().c_str(), "Main page");
         ASSERT_TRUE(page.Create(CServerViewTab2::IDD, host->Window()));
+        page.ShowWindow(SW_SHOW);
     }
     void TearDown() override
     {
@@ -391,6 +403,7 @@ TEST(DisplayPageWindow, GroupsOfTheDisplayConfigurationAreShownAndRefreshed)
     page.SetChannelManager(0, engine.get());
     EXPECT_EQ("Cells", page.Title());
     ASSERT_TRUE(page.Create(ServerViewTab2_1::IDD, host.Window()));
+    page.ShowWindow(SW_SHOW);
     EXPECT_EQ("Cell 2", ItemText(page.m_hWnd, IDC_DISPLAY_LABEL0 + 1));
     RECT value = Place(page.m_hWnd, IDC_DISPLAY_VALUE0);
     EXPECT_EQ(100, value.right - value.left);

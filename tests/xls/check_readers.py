@@ -1,10 +1,14 @@
 #!/usr/bin/python3
 """Independent readers on workbooks written by xls_writer: python3-xlrd and gnumeric's ssconvert.
 
-usage: check_readers.py --writer PROGRAM [--emulator RUNNER] [--build NAME]
-The writer runs (through the emulator for the Windows build) in a fresh temporary folder."""
+usage: check_readers.py --writer PROGRAM [--emulator RUNNER] [--build NAME] [--record-hashes]
+The writer runs (through the emulator for the Windows build) in a fresh temporary folder. Its files must
+also be byte for byte those the writer wrote when written-files.sha256 beside this script was recorded
+(the stream "Workbook" of each file in both builds; the whole file natively, where the container is our
+own): --record-hashes writes that list anew from the files of this run."""
 import argparse
 import csv
+import hashlib
 import os
 import shutil
 import struct
@@ -154,11 +158,40 @@ def check_ssconvert(path, folder, label):
     check(rows[7][0] == "merged", f"{label}: csv merged {rows[7]}")
 
 
+HASHES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "written-files.sha256")
+WRITTEN = ["basic.xls", "formula.xls", "continue.xls", "rows65536.xls", "large.xls", "roundtrip.xls"]
+
+
+def written_hashes(folder, build):
+    """'stream:NAME' and, natively, 'file:NAME' -> sha256 of the files of this run."""
+    out = {}
+    for name in WRITTEN:
+        data, stream = workbook_stream(os.path.join(folder, name))
+        out["stream:" + name] = hashlib.sha256(stream).hexdigest()
+        if build == "native":
+            out["file:" + name] = hashlib.sha256(data).hexdigest()
+    return out
+
+
+def check_hashes(folder, build, record):
+    got = written_hashes(folder, build)
+    if record:
+        with open(HASHES, "w") as f:
+            for key in sorted(got):
+                f.write(f"{got[key]}  {key}\n")
+        return
+    with open(HASHES) as f:
+        want = dict(reversed(line.split()) for line in f if line.strip())
+    for key, value in got.items():
+        check(want.get(key) == value, f"{build} {key}: not the bytes recorded in {os.path.basename(HASHES)}")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--writer", required=True)
     ap.add_argument("--emulator")
     ap.add_argument("--build", default="native")
+    ap.add_argument("--record-hashes", action="store_true")
     a = ap.parse_args()
     folder = tempfile.mkdtemp(prefix="xls-readers-")
     try:
@@ -176,6 +209,7 @@ def main():
         check(book.sheet_by_index(0).cell_value(9, 0) == "added", f"{label}: roundtrip.xls")
         check_basic(p("roundtrip.xls"), label + " roundtrip.xls")
         check_ssconvert(p("basic.xls"), folder, label + " ssconvert")
+        check_hashes(folder, a.build, a.record_hashes)
     except Exception as e:  # a reader that refuses a file is a failure too
         failures.append(repr(e))
         print("FAILED:", repr(e))

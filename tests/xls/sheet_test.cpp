@@ -75,6 +75,55 @@ TEST(Cell, SettersAndGetters)
     EXPECT_EQ(1u, c.GetTextLength());
 }
 
+// A cell is 12 bytes; what does not fit (texts, formulas, merge counts, an XF index above 16 bits) moves
+// out of it with the number, and every value comes back whatever was set before or after it.
+TEST(Cell, EverythingSetComesBackWhateverTheCellHeldBefore)
+{
+    struct Case {
+        const char* what;
+        void (*set)(XlsCell&);
+    } before[] = {
+        {"nothing", [](XlsCell&) {}},
+        {"an integer", [](XlsCell& c) { c.Set(-12345); }},
+        {"a large XF index", [](XlsCell& c) { c.SetXFIndex(70000); }},
+        {"merge counts", [](XlsCell& c) { c.SetMergedRows(3), c.SetMergedColumns(4); }},
+        {"a text", [](XlsCell& c) { c.Set("text"); }},
+        {"a wide text", [](XlsCell& c) { c.Set(L"宽"); }},
+    };
+    for (const Case& b : before) {
+        XlsCell c;
+        b.set(c);
+        c.Set(1e300);
+        EXPECT_EQ(XlsCell::REAL, c.GetKind()) << b.what;
+        EXPECT_EQ(1e300, c.GetReal()) << b.what;
+        c.SetXFIndex(0x12345);
+        c.Set(-7);
+        EXPECT_EQ(-7, c.GetInt()) << b.what;
+        EXPECT_EQ(0x12345u, c.GetXFIndex()) << b.what;
+        c.SetMergedRows(2);
+        c.SetMergedColumns(1);
+        EXPECT_EQ(2, c.GetMergedRows()) << b.what;
+        EXPECT_EQ(1, c.GetMergedColumns()) << b.what;
+        c.Set(0.1);
+        EXPECT_EQ(0.1, c.GetReal()) << b.what;
+        c.SetXFIndex(15);
+        EXPECT_EQ(15u, c.GetXFIndex()) << b.what;
+
+        XlsCell copy(c), moved;
+        moved = std::move(c);
+        for (XlsCell* k : {&copy, &moved}) {
+            EXPECT_EQ(0.1, k->GetReal()) << b.what;
+            EXPECT_EQ(15u, k->GetXFIndex()) << b.what;
+            EXPECT_EQ(2, k->GetMergedRows()) << b.what;
+        }
+        copy.Set("after");
+        EXPECT_STREQ("after", copy.GetText()) << b.what;
+        EXPECT_EQ(0.1, moved.GetReal()) << "a copy holds its own text: " << b.what;
+        EXPECT_EQ(nullptr, moved.GetText()) << b.what;
+    }
+    EXPECT_EQ(12u, sizeof(XlsCell));
+}
+
 TEST(Cell, RealsOutsideTheIntRangeAreNotIntegers)
 {
     for (double v : {3e9, -3e9, 2147483648.0, 1e300, double(INFINITY), double(NAN)}) {
