@@ -19,6 +19,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import termios
 import time
 import unittest
 
@@ -121,6 +122,12 @@ class Station(unittest.TestCase):
         return time.monotonic() - self.started
 
     def type(self, line):
+        # Wine's console takes the terminal's input raw once it has set itself up; typed before that, the line
+        # discipline would turn the Enter into a line feed, which the console keeps as a character (^J).
+        end = time.monotonic() + 30
+        while termios.tcgetattr(self.fd)[3] & termios.ICANON:
+            self.assertLess(time.monotonic(), end, "the console never took the terminal's input raw")
+            self.pump(0.05)
         os.write(self.fd, line.encode("utf-8") + b"\r")
 
     def start_board(self):
