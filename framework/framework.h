@@ -1,6 +1,7 @@
 #pragma once
 // The framework in one include: the application, windows with message maps, dialogs and data exchange,
 // controls, texts, geometry and drawing. Window code includes this.
+#include "framework/accelerators.h"
 #include "framework/afx.h"
 #include "framework/bitmap.h"
 #include "framework/brush.h"
@@ -15,6 +16,7 @@
 #include "framework/font.h"
 #include "framework/gdiobject.h"
 #include "framework/headerctrl.h"
+#include "framework/imagelist.h"
 #include "framework/listbox.h"
 #include "framework/listctrl.h"
 #include "framework/menu.h"
@@ -32,8 +34,10 @@
 #include "framework/size.h"
 #include "framework/sliderctrl.h"
 #include "framework/static.h"
+#include "framework/statusbarctrl.h"
 #include "framework/str.h"
 #include "framework/tabctrl.h"
+#include "framework/toolbar.h"
 #include "framework/tooltipctrl.h"
 #include "framework/treectrl.h"
 #include "framework/winapp.h"

@@ -11,6 +11,7 @@
 #include "pelloran/shell/loginskip.h"
 #include "os/system.h"
 #include "pelloran/shell/pellorandlg.h"
+#include "pelloran/programwindows.h"
 #include "skinui/rendermanager.h"
 #include "pelloran/shell/systeminstanceprobe.h"
 
@@ -78,6 +79,8 @@ void CPelloranApp::RunShell(const ShellPaths& paths)
         SystemInstanceProbe probe;
         InstanceCounter(Paths.CounterFile).ResetWhenAlone(probe, GlobalPara().English());
     }
+    static CProgramWindows windows;
+    CPelloranDlg::SetWindowMaker(&windows);
     CPelloranDlg launcher;
     m_pMainWnd = &launcher;
     launcher.DoModal();

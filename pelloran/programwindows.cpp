@@ -1,5 +1,7 @@
 #include "pelloran/programwindows.h"
 
+#include "pelloran/devicewindow/devicewindowres.h"
+#include "pelloran/devicewindow/serverdlg.h"
 #include "pelloran/pages/tabconfigdlg.h"
 #include "pelloran/resource.h"
 #include "pelloran/tools/updatedlg.h"
@@ -30,13 +32,32 @@ ToolWindow UpgradeWindow(int address)
     return made;
 }
 
+// The pages of a device window (standard and customer pages, chart window); null until the program has
+// them: every tab then keeps an empty slot.
+IDevicePages* MakeDevicePages()
+{
+    return nullptr;
+}
+
 }  // namespace
 
 // The device window (CServerDlg).
 CVSystem* CProgramWindows::CreateDeviceWindow(const DeviceWindowSetup& setup)
 {
-    (void)setup;
-    return nullptr;
+    CServerDlg* window = new CServerDlg(NULL);
+    window->SetSystemPath(setup.SystemPath.c_str());
+    window->SetInstanceNumber(setup.InstanceNumber);
+    window->SetAddress(setup.Address);
+    window->SetAutoSavePeriod(setup.AutoSavePeriod);
+    window->SetSaveMode(setup.SaveMode);
+    window->SetPages(MakeDevicePages());
+    if (!window->Create(IDD_SERVER_DIALOG, CWnd::GetDesktopWindow())) {
+        delete window;
+        return nullptr;
+    }
+    window->SetWindowText(setup.Title.c_str());
+    window->ShowWindow(SW_SHOW);
+    return window;
 }
 
 // Tool 0, the firmware upgrade (CUpdateDlg); tool 1, the flash-history reader (CRTDSDlg).

@@ -2,8 +2,7 @@
 // The windows of the running program that the launcher asks for (ILauncherWindows): each subsystem's
 // window is made here, where the whole program is known, so the launcher includes none of them. A Create
 // that gives null means the window does not exist in the program (the launcher then opens nothing).
-// CPelloranApp hands one to the launcher (CPelloranDlg::SetWindowMaker) once the device window exists:
-// until then the launcher must not start a source for a window that never opens.
+// CPelloranApp hands one to the launcher (CPelloranDlg::SetWindowMaker) in RunShell.
 #include "pelloran/shell/launcherwindows.h"
 
 class CProgramWindows : public ILauncherWindows {

@@ -1,5 +1,7 @@
 #include "skinui/skinbutton.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "skinui/imageex.h"
@@ -35,7 +37,7 @@ CSkinButton::CSkinButton()
     : m_normalImage(NULL), m_hotImage(NULL), m_pushedImage(NULL), m_focusedImage(NULL), m_checkNormalImage(NULL),
       m_checkHotImage(NULL), m_tickNormalImage(NULL), m_tickHotImage(NULL), m_menuImage(NULL), m_iconImage(NULL),
       m_focused(FALSE), m_pressed(FALSE), m_hover(FALSE), m_tracking(FALSE), m_type(TypePush), m_popupMenu(NULL),
-      m_toggleMode(false), m_checkSize(15, 15)
+      m_toggleMode(false), m_checkSize(15, 15), m_rotation(0)
 {
 }
 
@@ -349,8 +351,12 @@ void CSkinButton::DrawIconAndText(CDC* dc, const CRect& rc, const CString& text,
 void CSkinButton::DrawPush(CDC* dc, CRect rc)
 {
     CImageEx* state = m_pressed ? m_pushedImage : m_hover ? m_hotImage : m_focused ? m_focusedImage : m_normalImage;
-    if (HasPicture(state))
-        state->Draw(dc->m_hDC, rc);
+    if (HasPicture(state)) {
+        if (m_rotation % 360 != 0)
+            DrawRotated(dc, rc, state);
+        else
+            state->Draw(dc->m_hDC, rc);
+    }
     if (m_pressed)
         rc.OffsetRect(1, 1);
     CString text;
@@ -370,6 +376,76 @@ void CSkinButton::DrawPush(CDC* dc, CRect rc)
         ::DrawTextA(dc->m_hDC, text, text.GetLength(), &rc, kCentred);
         dc->SetBkMode(oldMode);
     }
+}
+
+namespace {
+
+// A 32-bit top-down DIB section of w x h, zeroed (fully transparent), selected into its own DC.
+struct PixelBuffer {
+    HDC dc = NULL;
+    HBITMAP bitmap = NULL;
+    HGDIOBJ old = NULL;
+    uint32_t* bits = nullptr;
+    PixelBuffer(HDC like, int w, int h)
+    {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* p = nullptr;
+        bitmap = ::CreateDIBSection(like, &info, DIB_RGB_COLORS, &p, NULL, 0);
+        if (!bitmap)
+            return;
+        bits = (uint32_t*)p;
+        memset(bits, 0, (size_t)w * h * 4);
+        dc = ::CreateCompatibleDC(like);
+        old = ::SelectObject(dc, bitmap);
+    }
+    ~PixelBuffer()
+    {
+        if (dc) {
+            ::SelectObject(dc, old);
+            ::DeleteDC(dc);
+        }
+        if (bitmap)
+            ::DeleteObject(bitmap);
+    }
+};
+
+}  // namespace
+
+void CSkinButton::DrawRotated(CDC* dc, const CRect& rc, CImageEx* picture)
+{
+    const int w = rc.Width(), h = rc.Height();
+    if (w <= 0 || h <= 0)
+        return;
+    PixelBuffer flat(dc->m_hDC, w, h), turned(dc->m_hDC, w, h);
+    if (!flat.bits || !turned.bits)
+        return;
+    picture->Draw(flat.dc, CRect(0, 0, w, h));
+    ::GdiFlush();
+    if (picture->GetBPP() < 32) {
+        for (int i = 0; i < w * h; ++i)
+            flat.bits[i] |= 0xFF000000u;  // an opaque picture covers the whole button
+    }
+    // Each target pixel takes the source pixel it came from: turned back about the centre, nearest.
+    const double theta = m_rotation * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(theta), s = std::sin(theta);
+    const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double dx = x - cx, dy = y - cy;
+            const int sx = (int)std::lround(cx + dx * c + dy * s);
+            const int sy = (int)std::lround(cy - dx * s + dy * c);
+            if (sx >= 0 && sx < w && sy >= 0 && sy < h)
+                turned.bits[y * w + x] = flat.bits[sy * w + sx];
+        }
+    }
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ::AlphaBlend(dc->m_hDC, rc.left, rc.top, w, h, turned.dc, 0, 0, w, h, blend);
 }
 
 void CSkinButton::DrawCheck(CDC* dc, CRect rc)

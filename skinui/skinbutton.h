@@ -11,6 +11,9 @@
 // A menu button opens its menu, and a button with a "url" opens it (http:// and https:// only), when the
 // left button is released over the button after being pressed on it.
 //
+// A push button draws its picture turned about the picture's centre by its rotation angle (degrees,
+// clockwise on the screen; 0 at construction draws it unturned), as the pointers of a dial do.
+//
 // A new text or enabled state repaints the skin over the native button's own painting.
 // Pictures come from the render manager's cache (paths relative to the program's folder, e.g.
 // "res\\Button\\btn_close_normal.png") and are given back when the window is destroyed. Description
@@ -54,6 +57,9 @@ public:
     void SetPopupMenu(HMENU menu) { m_popupMenu = menu; }
     void SetToggleMode(bool toggle);
     void SetUrl(LPCSTR url) { m_url = url ? url : ""; }
+    // The picture's turn at the next paint (the caller repaints).
+    void SetRotation(int degrees) { m_rotation = degrees; }
+    int GetRotation() const { return m_rotation; }
     const CString& GetUrl() const { return m_url; }
 
     BOOL IsHover() const { return m_hover; }
@@ -103,8 +109,11 @@ protected:
     bool m_toggleMode;
     CString m_url;
     CSize m_checkSize;
+    int m_rotation;
 
 private:
+    // The picture stretched over `rc` and turned by m_rotation about the rectangle's centre.
+    void DrawRotated(CDC* dc, const CRect& rc, CImageEx* picture);
     void Redraw();
     void SetImage(CImageEx*& field, LPCSTR path);
     void ReleaseImages();

@@ -429,3 +429,40 @@ TEST_F(SkinButtonTest, IconButtonsDrawTheirHotPictureInNineParts)
 }
 
 }  // namespace
+
+// A push button's picture turns about its centre by the rotation angle, clockwise on the screen: a bar from
+// the centre to the left edge points up at 90 degrees and right at 180.
+TEST_F(SkinButtonTest, APushButtonsPictureTurnsAboutItsCentreByItsRotation)
+{
+    const COLORREF kBar = RGB(220, 20, 20);
+    TempFile file("pointer", ".png");
+    {
+        CImage image;
+        image.Create(41, 41, 24);
+        FillImage(image, kWhite);
+        for (int x = 0; x <= 20; ++x)
+            for (int y = 19; y <= 21; ++y)
+                SetPixel(image, x, y, kBar);
+        image.Save(file.path.c_str());
+    }
+    ASSERT_TRUE(m_button.SetBackImage(file.path.c_str(), file.path.c_str(), file.path.c_str(), file.path.c_str()));
+    m_button.SetWindowPos(NULL, 10, 10, 41, 41, SWP_NOZORDER);
+    EXPECT_EQ(0, m_button.GetRotation());
+    struct Case {
+        int angle;
+        POINT bar, clear;
+    } const cases[] = {
+        {0, {5, 20}, {35, 20}},
+        {90, {20, 5}, {5, 20}},
+        {180, {35, 20}, {5, 20}},
+        {270, {20, 35}, {20, 5}},
+        {45, {8, 8}, {5, 20}},
+        {360, {5, 20}, {20, 5}},
+    };
+    for (const Case& c : cases) {
+        m_button.SetRotation(c.angle);
+        m_button.Invalidate();
+        EXPECT_EQ(Hex(kBar), Hex(Shown(c.bar.x, c.bar.y))) << c.angle;
+        EXPECT_EQ(Hex(kWhite), Hex(Shown(c.clear.x, c.clear.y))) << c.angle;
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "tools/devsim/bitfield.h"
 #include "tools/devsim/framecodec.h"
+#include "tools/devsim/framerate.h"
 #include "tools/devsim/textcodec.h"
 #include "tools/devsim/words.h"
 
@@ -342,6 +343,8 @@ bool CBmsDevice::ParseLine(const std::vector<std::string>& w, const std::string&
     }
     if (w[0] == "echo")
         return ParseEcho(w, error);
+    if (w[0] == "rate")
+        return CFrameRate::Parse(w, &m_rate, error);
     if (w.size() >= 2 && w[1] == "=")
         return Assign(w, 0, true, error);
     return CDevice::ParseLine(w, folder, error);
@@ -354,6 +357,21 @@ bool CBmsDevice::Finish(std::string* error)
     if (!m_configLoaded) {
         *error = "bms device \"" + m_name + "\" has no config line";
         return false;
+    }
+    if (m_rate > 0) {
+        unsigned long long frames = 0;
+        for (size_t i = 0; i < m_channels.size(); i++)
+            if (m_channels[i].mode != OFF)
+                frames += framecodec::BuildDataFrames(m_config.Channels()[i], BuildPayload((int)i, 0), m_address,
+                                                      (uint8_t)m_bus).size();
+        const double period = CFrameRate::Period(m_rate, frames);
+        int k = 0;
+        for (ChannelState& st : m_channels)
+            if (st.mode != OFF) {
+                st.mode = PERIODIC;
+                st.period = period;
+                st.nextDue = period * k++ / (double)m_channels.size();
+            }
     }
     return true;
 }
@@ -431,6 +449,7 @@ void CBmsDevice::SendTransfer(int index, double now, CDeviceBus& bus)
         framecodec::BuildDataFrames(m_config.Channels()[index], BuildPayload(index, now), m_address, (uint8_t)m_bus);
     for (const BusFrame& f : frames)
         bus.Send(f);
+    m_frames += frames.size();
     m_transfers++;
 }
 
@@ -580,9 +599,10 @@ bool CBmsDevice::Command(const std::vector<std::string>& w, double, bool check, 
 std::string CBmsDevice::Stats() const
 {
     char b[256];
-    snprintf(b, sizeof b, "bms %s: requests %llu, transfers %llu, acks %llu, bad acks %llu, writes %llu, bad frames %llu",
+    snprintf(b, sizeof b,
+             "bms %s: requests %llu, transfers %llu, acks %llu, bad acks %llu, writes %llu, bad frames %llu, frames %llu",
              m_name.c_str(), (unsigned long long)m_requests, (unsigned long long)m_transfers,
              (unsigned long long)m_acks, (unsigned long long)m_badAcks, (unsigned long long)m_writes,
-             (unsigned long long)m_badFrames);
+             (unsigned long long)m_badFrames, (unsigned long long)m_frames);
     return b;
 }

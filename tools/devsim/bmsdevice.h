@@ -114,6 +114,8 @@ private:
     std::vector<PendingEcho> m_pending;
     std::map<int, Mode> m_modeOverrides;
     std::map<int, double> m_periodOverrides;
+    double m_rate = 0;  // frames per second of the "rate" line; 0: each channel at its own period
+    uint64_t m_frames = 0;
 
     uint64_t m_requests = 0;
     uint64_t m_transfers = 0;

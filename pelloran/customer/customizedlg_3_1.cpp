@@ -1,0 +1,102 @@
+#include "pelloran/customer/customizedlg_3_1.h"
+
+#include "pelloran/common/debugtrace.h"
+#include "pelloran/customer/customerresource.h"
+#include "pelloran/customer/customizedlg_3_2.h"
+#include "pelloran/customer/layout3grid.h"
+
+IMPLEMENT_DYNAMIC(CCustomizeDlg_3_1, CCustomerPage)
+
+BEGIN_MESSAGE_MAP(CCustomizeDlg_3_1, CCustomerPage)
+    ON_WM_TIMER()
+    ON_CBN_SELCHANGE(IDC_CUS3_BOX_COMBO, OnBoxComboChanged)
+END_MESSAGE_MAP()
+
+CCustomizeDlg_3_1::CCustomizeDlg_3_1() : CCustomerPage(IDD, "BK-customize_3_1.jpg", 10), m_partner(nullptr) {}
+
+CCustomizeDlg_3_1::~CCustomizeDlg_3_1()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+void CCustomizeDlg_3_1::InitPage(int, CChannelManager* engine, const char* folder, CCustomizeDlg_3_2* partner,
+                                 const char* title)
+{
+    Keep(engine, folder, 255, title);
+    if (partner)
+        m_partner = partner;
+}
+
+void CCustomizeDlg_3_1::DoDataExchange(CDataExchange* dx)
+{
+    CCustomerPage::DoDataExchange(dx);
+    DDX_Control(dx, IDC_CUS3_BOX_COMBO, m_boxCombo);
+    DDX_Control(dx, IDC_CUS3_CMU_COMBO, m_cmuCombo);
+    DDX_Control(dx, IDC_CUS3_GROUPBOX, m_groupBox);
+}
+
+BOOL CCustomizeDlg_3_1::OnInitDialog()
+{
+    CCustomerPage::OnInitDialog();
+    Layout3Grid::Create(m_grids[0], this, IDC_CUS3_GRID_0, 78, 270, 22, 1);
+    Layout3Grid::Create(m_grids[1], this, IDC_CUS3_GRID_1, 78 + 270, 270, 22, 22);
+    Layout3Grid::FillCombos(m_boxCombo, m_cmuCombo, GetBackDC());
+    SetTimer(kTimerRefresh, 1000);
+    return TRUE;
+}
+
+void CCustomizeDlg_3_1::OnTimer(UINT_PTR id)
+{
+    if (id != kTimerRefresh)
+        return;
+    // Stopped while it works, so that refreshes never overlap.
+    KillTimer(kTimerRefresh);
+    ComputeBoxStatistics();
+    SetTimer(kTimerRefresh, 1000);
+}
+
+void CCustomizeDlg_3_1::ComputeBoxStatistics()
+{
+    int box = m_boxCombo.GetCurSel();
+    if (box < 0 || box >= kLayout3Boxes)
+        box = 0;
+    m_statistics.Read(m_engine, theLayout3Names, box);
+    const Layout3BoxRecord& record = theLayout3Names.Boxes[box];
+    for (int k = 0; k < kLayout3GroupValues; ++k)
+        SetDlgItemText(IDC_CUS3_VALUE_FIRST + k, CLayout3Statistics::GroupText(record, k).c_str());
+    for (int g = 0; g < 2; ++g) {
+        CListCtrlCl& grid = m_grids[g];
+        grid.ClearItemBkColors();
+        for (int row = 0; row <= 10; ++row) {
+            for (int column = 1; column <= 21; ++column) {
+                std::string text;
+                uint32_t colour;
+                m_statistics.GridCell(record, g, row, column, text, colour);
+                grid.SetItemText(row, column, text.c_str());
+                grid.SetItemBkColor(column, row, colour);
+            }
+        }
+        grid.Invalidate(FALSE);
+    }
+}
+
+void CCustomizeDlg_3_1::OnBoxComboChanged()
+{
+    OnBoxSelected();
+}
+
+void CCustomizeDlg_3_1::OnBoxSelected()
+{
+    const int s = m_boxCombo.GetCurSel();
+    if (s < 0)
+        return;
+    // The partner follows even when the shared choice already holds this box: a device window opened
+    // later starts both combo boxes at box 1 while the shared choice keeps the box of an earlier window.
+    if (m_partner && m_partner->m_hWnd && m_partner->BoxCombo().GetCurSel() != s)
+        m_partner->BoxCombo().SetCurSel(s);
+    if ((uint32_t)s == theLayout3Names.SelectedBox)
+        return;
+    theLayout3Names.SelectedBox = (uint32_t)s;
+    DebugTrace("1 当前高压盒选择：%d\n", s);
+}

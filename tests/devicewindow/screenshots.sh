@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Screenshots of the device window in Chinese and in English, under Xvfb, on a copy of the demo system:
+# the tool bar with all thirteen buttons at resolution choice 0 (1366 x 728) and with three (mask 0x0105)
+# at resolution choice 2 (1024 x 728), and the alarm viewer listing a few alarm lines.
+# Each window is opened alone by the window test program ("--show FOLDER [alarm]").
+# usage: tests/devicewindow/screenshots.sh [OUT_DIR]   (default: <build>/screenshots/devicewindow)
+set -euo pipefail
+source "$(dirname "$0")/../../scripts/env.sh"
+ensure_setup
+win="$PELLORAN_BUILD/win"
+out="${1:-$PELLORAN_BUILD/screenshots/devicewindow}"
+mkdir -p "$PELLORAN_BUILD" "$out"
+cmake -S "$PROJECT_ROOT" -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PROJECT_ROOT/cmake/mingw-i686.cmake" >/dev/null
+cmake --build "$win" -j "$(nproc)" --target devicewindow_window_tests >/dev/null
+exe_dir="$win/tests/devicewindow"
+
+# A screen wider than the window of resolution choice 0 (1366 pixels).
+n=120
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n+1)); done
+Xvfb ":$n" -screen 0 1440x900x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$n"
+for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+trap stop_all EXIT
+start_wine
+
+shot() {  # LANG MASK RESOLUTION NAME [alarm]
+  local base="$PELLORAN_BUILD/screenshots/devicewindow-$4-$1"
+  local folder="$base/run"
+  rm -rf "$base"; mkdir -p "$folder" "$base/RecordWarnInfoFile"
+  cp -r "$PROJECT_ROOT/res" "$folder/res"
+  cp -r "$PROJECT_ROOT/samples/demo/." "$folder/"
+  python3 - "$folder/toolbarpara.bin" "$2" "$3" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+struct.pack_into("<HB", data, 0, int(sys.argv[2], 0), int(sys.argv[3]))
+open(sys.argv[1], "wb").write(data)
+PY
+  if [ "$1" = en ]; then printf '\001\000\000\000\000\000\000\000\000\000\000\000' >"$folder/gobalpara"; fi
+  if [ "$1" = en ]; then state=occur; stop=end; else state=产生; stop=结束; fi
+  printf '%s\r\n' "2024/05/17-10:20:30,告警字1,0x00000001,0x00000001,单体过压,$state," \
+    "2024/05/17-10:20:50,告警字1,0x00000011,0x00000010,温度过高,$state," \
+    "2024/05/17-10:21:10,告警字1,0x00000010,0x00000001,单体过压,$stop," | iconv -f UTF-8 -t GBK \
+    >"$base/RecordWarnInfoFile/AlarmRecord-backup.txt"
+  local winfolder; winfolder=$(winepath -w "$folder")
+  (cd "$exe_dir" && exec wine ./devicewindow_window_tests.exe --show "$winfolder" ${5:-} </dev/null >/dev/null 2>&1) &
+  local pid=$!
+  local title='Server_1_0'
+  if [ -n "${5:-}" ]; then [ "$1" = en ] && title='Alarm Information' || title='报警信息'; fi
+  "$PROJECT_ROOT/scripts/screenshot" "$out/$4-$1.png" "$title" 30 >/dev/null || echo "no window '$title'" >&2
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "$out/$4-$1.png"
+}
+for lang in zh en; do
+  shot "$lang" 0x1FFF 0 window-13-buttons
+  shot "$lang" 0x0105 2 window-3-buttons
+  shot "$lang" 0x1FFF 0 alarm-viewer alarm
+done
