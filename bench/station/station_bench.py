@@ -3,7 +3,7 @@
 real pace, with SarnTest's wait log. For each board: its test time (board start to end), the sum of the waits
 its items executed, and the rest, the tool's own work, as a share of the board's time (target: under 5 %).
 
-station_bench.py WINE_RUN SARNTEST STATIONTABLE CONTROLCAN DEVSIM SAMPLE FTPSERVER WORK BOARDS"""
+station_bench.py WINE_RUN SARNTEST CONTROLCAN DEVSIM SAMPLE FTPSERVER WORK BOARDS PELLORAN PWHASH RES"""
 import os
 import sys
 
@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "station"))
 from stationrun import Station  # noqa: E402
 
-WINE_RUN, SARNTEST, STATIONTABLE, CONTROLCAN, DEVSIM, SAMPLE, FTPSERVER, WORK, BOARDS = sys.argv[1:10]
+WINE_RUN, SARNTEST, CONTROLCAN, DEVSIM, SAMPLE, FTPSERVER, WORK, BOARDS, PELLORAN, PWHASH, RES = sys.argv[1:12]
 
 
 def boards_from_log(path):
@@ -37,7 +37,7 @@ def main():
     if os.path.exists(log):
         os.remove(log)
     station = Station(os.path.join(WORK, "station"), WINE_RUN, DEVSIM, SAMPLE, FTPSERVER,
-                      [SARNTEST, STATIONTABLE, CONTROLCAN])
+                      [SARNTEST, CONTROLCAN], pelloran=(PELLORAN, PWHASH, RES))
     program = os.path.basename(SARNTEST)
     try:
         station.start()

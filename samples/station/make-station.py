@@ -4,11 +4,17 @@
   Systems/Station/MainConfig.txt   the channel configuration of the board and the fixture (GBK)
   SarntestIni/Sarntest.ini         SarnTest's plan with every item enabled (GBK)
   ServerConfig.txt                 the station's entry in Pelloran's system list (GBK)
+  toolbarpara.bin                  the device window's tool settings (every button, the standard pages)
+  password.bin                     the device window's page passwords (none)
+  lastset.bin                      the launcher's settings: CAN, CAN1 at 500 kbit/s, every frame to the one
+                                   device window (the board and the fixture answer with two addresses), and
+                                   the system entered at start, so its device window holds the shared table
 
 The devsim scenario (station.scn) is written by hand beside it. Channel names, signal names and plan keys are
 the texts SarnTest looks for; the board channels answer on 18FF10F4 (requested on 18FE10F4) and take commands
 on 18EF10F4, the fixture's on 18FF20F5 / 18FE20F5 / 18EF20F5."""
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CELLS = 8           # cell positions, all in use
@@ -262,7 +268,23 @@ def write(path, text):
         f.write(text.encode("gbk"))
 
 
+def last_set():
+    """"lastset.bin" (24 bytes): CAN source, CAN1, the first system, only one device, 500 kbit/s, entering the
+    system at start."""
+    data = bytearray(24)
+    data[4] = 1    # only one device: every frame goes to the first device window
+    data[18] = samplefiles.BIT_RATES[500]
+    data[20] = 1   # enter the system at start
+    return bytes(data)
+
+
 if __name__ == "__main__":
+    sys.path.insert(0, os.path.dirname(HERE))
+    import samplefiles  # noqa: E402
     write("Systems/Station/MainConfig.txt", config_text())
     write("SarntestIni/Sarntest.ini", plan_text())
-    write("ServerConfig.txt", "Systems\\Station\\MainConfig.txt:生产检测工位(SARN-BMS8)\r\n")
+    # One line ending in LF alone: the launcher's system list keeps a CR as part of the name.
+    write("ServerConfig.txt", "Systems\\Station\\MainConfig.txt:生产检测工位(SARN-BMS8)\n")
+    samplefiles.tool_settings(os.path.join(HERE, "toolbarpara.bin"), 0, [], screen=0)
+    samplefiles.write(os.path.join(HERE, "lastset.bin"), last_set())
+    samplefiles.write(os.path.join(HERE, "password.bin"), "".join("@password%d:\n" % k for k in range(50)).encode())

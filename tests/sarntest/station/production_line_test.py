@@ -2,12 +2,17 @@
 """The production line end to end, the way a factory runs it: the station of samples/station with every
 item enabled, devsim playing the fixture and the board on the stand-in adapter, the station's shared table
 under Wine, SarnTest.exe attached to it, and a real FTP server on the loopback network. The dynamic
-temperature calibration runs first (mode 2); then production mode tests three boards in a row, two good and
-one that fails the CAN item, each a new board in the fixture with its own scanned ID. The whole station
-runs SCALE times as fast as its times say (SarnTest's fast-clock build, the table's engine and devsim's
-board at one pace). SarnTest's console output is kept in WORK/production_line_console.txt.
+temperature calibration runs first (mode 2); then production mode tests boards in a row, good ones and one
+that fails the CAN item, each a new board in the fixture with its own scanned ID. SarnTest's console output
+is kept in WORK/production_line_console.txt.
 
-production_line_test.py WINE_RUN SARNTEST_EXE STATIONTABLE_EXE CONTROLCAN_DLL DEVSIM SAMPLE FTPSERVER WORK SCALE
+The table is held either by Pelloran's device window, as at a station (the station's real pace: one good
+board and the failing one, about eight minutes), or by stationtable, the channel engine alone, with the
+whole station running SCALE times as fast as its times say (SarnTest's fast-clock build, the table's engine
+and devsim's board at one pace: two good boards and the failing one).
+
+production_line_test.py WINE_RUN SARNTEST_EXE CONTROLCAN_DLL DEVSIM SAMPLE FTPSERVER WORK pelloran PELLORAN_EXE PWHASH_EXE RES
+production_line_test.py WINE_RUN SARNTEST_EXE CONTROLCAN_DLL DEVSIM SAMPLE FTPSERVER WORK table STATIONTABLE_EXE SCALE
 """
 import os
 import sys
@@ -16,10 +21,18 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from stationrun import Station  # noqa: E402
 
-WINE_RUN, SARNTEST, STATIONTABLE, CONTROLCAN, DEVSIM, SAMPLE, FTPSERVER, WORK, SCALE = sys.argv[1:10]
-del sys.argv[1:10]
+WINE_RUN, SARNTEST, CONTROLCAN, DEVSIM, SAMPLE, FTPSERVER, WORK, HOLDER = sys.argv[1:9]
+if HOLDER == "pelloran":
+    PELLORAN = tuple(sys.argv[9:12])
+    PROGRAMS, SCALE = [SARNTEST, CONTROLCAN], 1
+    BOARDS = [("SN00A1B1", "none"), ("SN00A1B3", "can")]
+else:
+    PELLORAN = None
+    PROGRAMS, SCALE = [SARNTEST, CONTROLCAN, sys.argv[9]], int(sys.argv[10])
+    BOARDS = [("SN00A1B1", "none"), ("SN00A1B2", "none"), ("SN00A1B3", "can")]
+del sys.argv[1:]
 
-BOARDS = [("SN00A1B1", "none"), ("SN00A1B2", "none"), ("SN00A1B3", "can")]
+GOOD = [scan for scan, fault in BOARDS if fault == "none"]
 PASS, FAIL = "-合格.txt", "-异常.txt"
 
 
@@ -29,9 +42,9 @@ def Read(path):
 
 
 class ProductionLine(unittest.TestCase):
-    def test_three_boards_two_good_and_one_failing_the_can_item(self):
-        station = Station(os.path.join(WORK, "line"), WINE_RUN, DEVSIM, SAMPLE, FTPSERVER,
-                          [SARNTEST, STATIONTABLE, CONTROLCAN], clock_scale=int(SCALE))
+    def test_good_boards_and_one_failing_the_can_item(self):
+        station = Station(os.path.join(WORK, "line"), WINE_RUN, DEVSIM, SAMPLE, FTPSERVER, PROGRAMS,
+                          clock_scale=SCALE, pelloran=PELLORAN)
         program = os.path.basename(SARNTEST)
         try:
             station.start()
@@ -56,9 +69,9 @@ class ProductionLine(unittest.TestCase):
 
         out = station.text()
         self.assertIn("完成动态校准", out)
-        self.assertIn("本次已测试数量:3，其中合格品数量:2，不合格品数量1", out)
+        self.assertIn("本次已测试数量:%d，其中合格品数量:%d，不合格品数量1" % (len(BOARDS), len(GOOD)), out)
         self.assertIn("CAN1测试失败", out)
-        self.assertEqual(2, out.count("测试报告上传成功"), "the failing board never reaches the upload")
+        self.assertEqual(len(GOOD), out.count("测试报告上传成功"), "the failing board never reaches the upload")
 
         reports = station.reports()
         self.assertEqual(1, len(reports), reports)
@@ -80,7 +93,7 @@ class ProductionLine(unittest.TestCase):
 
         server_day = os.path.join(station.ftp_root, "SARN", "BMS8", "生产检测报告", day)
         uploaded = sorted(os.listdir(server_day))
-        self.assertEqual(sorted(by_id["SN00A1B1"] + by_id["SN00A1B2"]), uploaded)
+        self.assertEqual(sorted(sum((by_id[scan] for scan in GOOD), [])), uploaded)
         self.assertEqual(Read(os.path.join(folder, by_id["SN00A1B1"][0])),
                          Read(os.path.join(server_day, by_id["SN00A1B1"][0])))
 

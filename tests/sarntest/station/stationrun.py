@@ -1,12 +1,15 @@
-"""A production station of samples/station on this machine, for the line test and the benchmark: devsim
-playing the fixture and the board on the virtual bus, a loopback FTP server for the reports, the station's
-shared table (stationtable.exe under Wine, until Pelloran's device window holds it) and SarnTest, whose
-console the caller drives through pipes (its output is GBK, as a station's log file would be).
+"""A production station of samples/station on this machine, for the line tests, scripts/station and the
+benchmark: devsim playing the fixture and the board on the virtual bus, a loopback FTP server for the
+reports, the station's shared table and SarnTest, whose console the caller drives through pipes (its output
+is GBK, as a station's log file would be) or leaves to the terminal.
 
-Every part can run N times as fast as the station's times say (clock_scale): SarnTest (its fast-clock
-build), the table's engine and devsim's board then keep one pace, so a line test takes 1/N of a station's
-time."""
+The table is held by Pelloran's device window, as at a station (`pelloran`: Pelloran.exe, pwhash.exe and the
+res folder; the sample's launcher settings enter the system at start; needs a display), or by
+stationtable.exe, the channel engine alone. Only the latter can run N times as fast as the station's times
+say (clock_scale): SarnTest (its fast-clock build), the table's engine and devsim's board then keep one pace,
+so a line test takes 1/N of a station's time."""
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -14,13 +17,22 @@ import threading
 import time
 
 CONFIG = "Systems\\Station\\MainConfig.txt"
-TABLE = "0"
+SKIP_TEXT = "PLRNSKIP"   # the text of "Login.bin" whose hash skips Pelloran's login
 
 
 class Station:
-    def __init__(self, folder, wine_run, devsim, sample, ftpserver, programs, clock_scale=1):
-        """`programs`: the Windows files to copy beside the plan (SarnTest and stationtable, ControlCAN.dll)."""
+    table_counter = 0
+
+    def __init__(self, folder, wine_run, devsim, sample, ftpserver, programs, clock_scale=1, pelloran=None):
+        """`programs`: the Windows files to copy beside the plan (SarnTest, stationtable.exe unless `pelloran`
+        holds the table, ControlCAN.dll). `pelloran`: (Pelloran.exe, pwhash.exe, res folder)."""
+        assert not (pelloran and clock_scale > 1), "Pelloran keeps the station's own pace"
         self.folder = folder
+        self.pelloran = pelloran
+        # stationtable's table: a name of its own (tests run side by side in one Wine prefix); Pelloran's
+        # window names its table with the program's instance number.
+        Station.table_counter += 1
+        self.table_name = "Station%d-%d" % (os.getpid(), Station.table_counter)
         self.wine_run = wine_run
         self.devsim_exe = devsim
         self.sample = sample
@@ -42,7 +54,10 @@ class Station:
         self.start_devsim()
         self.start_ftp()
         self.write_plan()
-        self.start_table()
+        if self.pelloran:
+            self.start_pelloran()
+        else:
+            self.start_table()
 
     def wait_file(self, path, what, process):
         for _ in range(2000):
@@ -94,13 +109,57 @@ class Station:
         args = [self.wine_run, "stationtable.exe"]
         if self.scale > 1:
             args += ["--clock-scale", str(self.scale)]
-        p = subprocess.Popen(args + [CONFIG, TABLE], cwd=self.folder, stdin=subprocess.PIPE,
+        p = subprocess.Popen(args + [CONFIG, self.table_name], cwd=self.folder, stdin=subprocess.PIPE,
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=self.env())
         self.processes.append(p)
         line = p.stdout.readline()
         if line.strip() != b"ready":
             raise RuntimeError("the station table did not start: %r" % line)
         self.table = p
+
+    def start_pelloran(self, timeout=120):
+        """Pelloran in the folder with the sample's launcher and tool settings: it starts the CAN source,
+        enters the station's system and opens its device window ("Server_<address>_<instance>", hexadecimal),
+        whose engine holds the shared table named by the instance number in decimal."""
+        exe, pwhash, res = self.pelloran
+        shutil.copy(exe, self.folder)
+        shutil.copytree(res, os.path.join(self.folder, "res"))
+        for name in ("ServerConfig.txt", "lastset.bin", "toolbarpara.bin", "password.bin"):
+            shutil.copy(os.path.join(self.sample, name), self.folder)
+        settings = ["; Pelloran's installation settings of the station: administrator password \"pelloran\""]
+        for args in (["admin", "pelloran"], ["skip", SKIP_TEXT]):
+            out = subprocess.run([self.wine_run, pwhash] + args, capture_output=True, env=self.env(),
+                                 stdin=subprocess.DEVNULL, timeout=120)
+            settings += [l for l in out.stdout.decode("ascii", "replace").replace("\r", "").split("\n") if "=" in l]
+        if len(settings) < 3:
+            raise RuntimeError("pwhash gave no settings")
+        with open(os.path.join(self.folder, "Pelloran.ini"), "w", newline="\r\n") as f:
+            f.write("\n".join(settings) + "\n")
+        with open(os.path.join(self.folder, "Login.bin"), "w") as f:
+            f.write(SKIP_TEXT)
+        open(os.path.join(self.folder, "userrecord.bin"), "w").close()
+        log = open(os.path.join(self.folder, "pelloran.log"), "wb")
+        p = subprocess.Popen([self.wine_run, "Pelloran.exe"], cwd=self.folder, stdin=subprocess.DEVNULL,
+                             stdout=log, stderr=subprocess.STDOUT, env=self.env(), start_new_session=True)
+        log.close()
+        self.processes.append(p)
+        self.pelloran_process = p
+        end = time.monotonic() + timeout
+        while True:
+            # `wine` becomes the program's process: the window's process id is the one started here.
+            windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(p.pid), "--name",
+                                      "^Server_"], capture_output=True, text=True).stdout.split()
+            for window in windows:
+                name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                                      text=True).stdout.strip()
+                m = re.match(r"^Server_[0-9A-F]+_([0-9A-F]+)$", name)
+                if m:
+                    self.table_name = str(int(m.group(1), 16))
+                    return
+            if p.poll() is not None or time.monotonic() > end:
+                raise RuntimeError("Pelloran showed no device window (see %s)" %
+                                   os.path.join(self.folder, "pelloran.log"))
+            time.sleep(0.2)
 
     def env(self):
         env = dict(os.environ)
@@ -113,7 +172,7 @@ class Station:
         args = [self.wine_run, program]
         if self.scale > 1:
             args += ["--clock-scale", str(self.scale)]
-        return args + [CONFIG, TABLE, mode]
+        return args + [CONFIG, self.table_name, mode]
 
     def run_calibration(self, program):
         """Mode 2 once (the press-any-key prompt answered); the exit code."""
@@ -193,3 +252,39 @@ class Station:
                         stream.close()
                     except OSError:
                         pass
+
+
+def main(argv):
+    """scripts/station: the station with Pelloran holding the table, SarnTest in this terminal.
+    stationrun.py WINE_RUN DEVSIM SAMPLE FTPSERVER FOLDER SARNTEST CONTROLCAN PELLORAN PWHASH RES MODE"""
+    wine_run, devsim, sample, ftpserver, folder, sarntest, controlcan, pelloran, pwhash, res, mode = argv
+    station = Station(folder, wine_run, devsim, sample, ftpserver, [sarntest, controlcan],
+                      pelloran=(pelloran, pwhash, res))
+    program = os.path.basename(sarntest)
+    try:
+        print("== Pelloran: the station's system entered, its device window holds the table", flush=True)
+        station.start()
+        print("   table %s; devsim on port %s, reports to the FTP server on port %s (its tree: %s)" %
+              (station.table_name, station.devsim_port, station.ftp_port, station.ftp_root), flush=True)
+        print("   between boards, from another terminal:\n"
+              "     %s --port %s --command \"station board\"       (a new board)\n"
+              "     %s --port %s --command \"station fail can\"    (the next board fails the CAN item)" %
+              (devsim, station.devsim_port, devsim, station.devsim_port), flush=True)
+        if mode[:1] != "2":
+            print("== dynamic temperature calibration first (mode 2)", flush=True)
+            code = subprocess.run(station.sarntest_args(program, "2"), cwd=folder, input=b"\r\n",
+                                  env=station.env()).returncode
+            if code != 0:
+                print("the calibration failed (exit code %d)" % code)
+                return 1
+        print("== SarnTest, mode %s (Ctrl-C ends the station)" % mode, flush=True)
+        return subprocess.run(station.sarntest_args(program, mode), cwd=folder, env=station.env()).returncode
+    except KeyboardInterrupt:
+        return 130
+    finally:
+        station.stop()
+
+
+if __name__ == "__main__":
+    import sys
+    sys.exit(main(sys.argv[1:]))

@@ -1,9 +1,8 @@
-// The station's shared channel table until Pelloran's device window holds it: this small program makes
-// the named table from the station's channel configuration, as the device window will, and runs the
-// channel engine on the CAN adapter (ControlCAN.dll beside it, our stand-in talking to devsim): received
-// frames are decoded into the table, the channels SarnTest enables are sent and requested, silent channels
-// time out. It prints "ready" once the table (and the adapter) are up and runs until its standard input
-// ends (or it is ended).
+// A station's shared channel table without Pelloran, for tests: this small program makes the named table
+// from the station's channel configuration, as Pelloran's device window does, and runs the channel engine
+// on the CAN adapter (ControlCAN.dll beside it, our stand-in talking to devsim): received frames are decoded
+// into the table, the channels SarnTest enables are sent and requested, silent channels time out. It prints
+// "ready" once the table (and the adapter) are up and runs until its standard input ends (or it is ended).
 //
 //   stationtable <channel configuration> <table name>           USBCAN-II, index 0, CAN1, 500 kbit/s
 //   stationtable --fixture echo|none <configuration> <name>     no adapter: the table only; "echo" plays a
