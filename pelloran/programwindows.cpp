@@ -4,6 +4,7 @@
 #include "pelloran/devicewindow/serverdlg.h"
 #include "pelloran/pages/tabconfigdlg.h"
 #include "pelloran/resource.h"
+#include "pelloran/tools/rtdsdlg.h"
 #include "pelloran/tools/updatedlg.h"
 
 namespace {
@@ -28,6 +29,29 @@ ToolWindow UpgradeWindow(int address)
     made.Producer.Pass = [](void* w) { static_cast<CUpdateDlg*>(w)->UpdateTick(); };
     made.Producer.PeriodUs = 500;
     made.Producer.Streaming = [](void* w) { return static_cast<CUpdateDlg*>(w)->Streaming(); };
+    made.Producer.Context = window;
+    return made;
+}
+
+// The flash-history reader: frames from the launcher's timer 5, its requests to the bus from the send
+// thread, one per pass.
+ToolWindow FlashHistoryWindow(int address)
+{
+    CRTDSDlg* window = new CRTDSDlg;
+    if (address != ILauncherWindows::kNoAddress)
+        window->SetDeviceAddress((uint32_t)(address & 0xFF));
+    if (!window->Create(IDD_RTDS, CWnd::FromHandle(::GetDesktopWindow()))) {
+        delete window;
+        return ToolWindow();
+    }
+    ToolWindow made;
+    made.Window = window;
+    made.Context = window;
+    made.Take = [](const CanFrame& frame, void* w) { static_cast<CRTDSDlg*>(w)->OnRtdsFrame(frame); };
+    made.Producer.Pass = [](void* w) {
+        CanFrame frame;
+        static_cast<CRTDSDlg*>(w)->ForwardRequestFrame(&frame);
+    };
     made.Producer.Context = window;
     return made;
 }
@@ -65,6 +89,8 @@ ToolWindow CProgramWindows::CreateToolWindow(int tool, int address)
 {
     if (tool == 0)
         return UpgradeWindow(address);
+    if (tool == 1)
+        return FlashHistoryWindow(address);
     return ToolWindow();
 }
 

@@ -140,3 +140,4 @@
 
 // The device tools' windows.
 #include "pelloran/tools/toolsresource.h"
+#include "pelloran/tools/rtdsresource.h"

@@ -4,9 +4,11 @@
 //   1. memory the window adds once its store is full (1,079,999 samples per curve, filled through its
 //      sampling code), target at most 110 MB;
 //   2. a sampling tick with the store empty and full, target: as fast full as empty;
-//   3. drawing ticks per second at every span, 10 visible curves, target at least 20;
+//   3. drawing ticks per second at every span, 10 visible curves, target at least 20 (a tick reads its
+//      window from the store and paints the chart);
 //   4. at the 10 ms cycle, the sampling ticks that run with drawing on against drawing off, in the same
-//      run, target at least 90 %, at spans "1S" and "3600S";
+//      run, target at least 90 %, at spans "1S" and "3600S", with at least 20 plots a second (the drawing
+//      timer plots at most half of the time, the other ticks only move the display position on);
 //   5. meanwhile devsim fills CAN1 at full 1 Mbit/s load: every frame reaches the channel table.
 //   charts_bench SECONDS RATE    (SECONDS per measured phase, RATE of devsim's counter in frames/s)
 // Run by bench/charts/run through tests/vbus/run_vbus_test.sh, which starts devsim.
@@ -43,16 +45,26 @@ double Now()
 }
 
 struct Memory {
-    double privateMb;
+    double committedMb;  // private memory committed in the address space
     double workingMb;
 };
 
 Memory MemoryNow()
 {
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    // Wine keeps no private-usage counter: the committed private regions are counted one by one.
+    double committed = 0;
+    MEMORY_BASIC_INFORMATION info;
+    for (const char* p = nullptr; ::VirtualQuery(p, &info, sizeof info) == sizeof info;
+         p = (const char*)info.BaseAddress + info.RegionSize) {
+        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE)
+            committed += (double)info.RegionSize;
+        if ((const char*)info.BaseAddress + info.RegionSize < p)
+            break;
+    }
+    PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof counters;
-    ::GetProcessMemoryInfo(::GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&counters, sizeof counters);
-    return {counters.PrivateUsage / 1048576.0, counters.WorkingSetSize / 1048576.0};
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return {committed / 1048576.0, counters.WorkingSetSize / 1048576.0};
 }
 
 // Microseconds per sampling tick over `count` ticks.
@@ -107,10 +119,10 @@ int main(int argc, char** argv)
     const double fullUs = SampleMicroseconds(dlg, 20000);
     CChartRig::Run(500);
     const Memory after = MemoryNow();
-    const double added = after.privateMb - before.privateMb;
+    const double added = after.committedMb - before.committedMb;
     printf("store: %u samples x %d curves filled through the sampling code in %.1f s\n", dlg->Store().Count(),
            dlg->Store().Curves(), fillSeconds);
-    printf("memory the window adds: %.1f MB private (%.1f MB working set); target at most 110 MB: %s\n", added,
+    printf("memory the window adds: %.1f MB committed (%.1f MB working set); target at most 110 MB: %s\n", added,
            after.workingMb - before.workingMb, added <= 110 ? "met" : "MISSED");
     ok = ok && added <= 110;
     const bool sameSpeed = fullUs <= emptyUs * 1.25 + 0.5;
@@ -120,7 +132,6 @@ int main(int argc, char** argv)
 
     // 3: drawing ticks per second at every span (the tick and the chart's paint it causes).
     HWND w = dlg->m_hWnd;
-    HWND chart = dlg->Chart().m_hWnd;
     chartstest::Click(w, IDC_TCHART_PAUSE);  // timers out of the way: only the drawing is measured
     double slowest = 1e9;
     for (int span = 0; span < 6; ++span) {
@@ -128,16 +139,16 @@ int main(int argc, char** argv)
         chartstest::Click(w, IDC_TCHART_PAUSE);  // Start: D = N - 1, the span's window from the newest sample
         chartstest::Click(w, IDC_TCHART_PAUSE);  // and Pause again
         int ticks = 0;
-        double start = Now();
+        const double start = Now();
         while (Now() - start < 2.0) {
-            dlg->DrawTick();
-            ::UpdateWindow(chart);
+            dlg->DrawTick();  // reads the window from the store and paints the chart
             ++ticks;
         }
-        const double perSecond = ticks / (Now() - start);
+        const double elapsed = Now() - start;
+        const double perSecond = ticks / elapsed;
         slowest = perSecond < slowest ? perSecond : slowest;
-        printf("drawing at span %d (W = %u): %.1f ticks/s, %zu points on curve 0\n", span,
-               CCurveCursor::SpanWidth(span), perSecond, dlg->Chart().Series(0)->Count());
+        printf("drawing at span %d (W = %u): %.1f ticks/s, %.2f ms each, %zu points on curve 0\n", span,
+               CCurveCursor::SpanWidth(span), perSecond, 1000 * elapsed / ticks, dlg->Chart().Series(0)->Count());
     }
     printf("drawing ticks per second, slowest span: %.1f; target at least 20: %s\n", slowest,
            slowest >= 20 ? "met" : "MISSED");
@@ -161,16 +172,17 @@ int main(int argc, char** argv)
         CChartRig::Run((DWORD)(seconds * 1000));
         const double off = (double)(dlg->SampleTicks() - s0);
         chartstest::Click(w, IDC_TCHART_PAUSE);  // Start
-        unsigned long long s1 = dlg->SampleTicks(), d1 = dlg->DrawTicks();
+        unsigned long long s1 = dlg->SampleTicks(), d1 = dlg->DrawTicks(), p1 = dlg->Plots();
         CChartRig::Run((DWORD)(seconds * 1000));
         const double on = (double)(dlg->SampleTicks() - s1);
         const double draws = (double)(dlg->DrawTicks() - d1);
+        const double plots = (double)(dlg->Plots() - p1);
         chartstest::Click(w, IDC_TCHART_PAUSE);  // Pause
         const double share = off > 0 ? on / off : 0;
         printf("span %d at the 10 ms cycle: %.0f sampling ticks with drawing off, %.0f with drawing on (%.0f drawing "
-               "ticks) in %.0f s each: %.1f %%; target at least 90 %%: %s\n",
-               span, off, on, draws, seconds, 100 * share, share >= 0.9 ? "met" : "MISSED");
-        ok = ok && share >= 0.9;
+               "ticks, %.0f of them plotted: %.1f/s) in %.0f s each: %.1f %%; target at least 90 %%: %s\n",
+               span, off, on, draws, plots, plots / seconds, seconds, 100 * share, share >= 0.9 ? "met" : "MISSED");
+        ok = ok && share >= 0.9 && plots / seconds >= 20;
     }
     // The rest of the flood and the last frames.
     while (Now() - floodStart < floodSeconds + 1.5)

@@ -14,8 +14,9 @@ void CChartColumnReducer::Begin(double xFirst, double xLast, int columns, std::v
     double span = xLast - xFirst;
     m_scale = (span > 0.0 && std::isfinite(span)) ? m_columns / span : 0.0;
     m_column = -1;
-    m_index = 0;
-    m_lastEmitted = (size_t)-1;
+    m_count = 0;
+    m_started = false;
+    m_emittedAny = false;
 }
 
 int CChartColumnReducer::ColumnOf(double x) const
@@ -28,25 +29,31 @@ int CChartColumnReducer::ColumnOf(double x) const
     return (int)c;
 }
 
-void CChartColumnReducer::Emit(double x, double y, size_t index)
+double CChartColumnReducer::ColumnStart(int column) const
 {
-    if (index == m_lastEmitted)
+    return m_scale > 0.0 ? m_first + column / m_scale : INFINITY;
+}
+
+void CChartColumnReducer::Emit(const Point& p)
+{
+    if (m_emittedAny && p.order == m_lastEmitted)
         return;
-    m_x->push_back(x);
-    m_y->push_back(y);
-    m_lastEmitted = index;
+    m_x->push_back(p.x);
+    m_y->push_back(p.y);
+    m_lastEmitted = p.order;
+    m_emittedAny = true;
 }
 
 void CChartColumnReducer::FlushColumn()
 {
     if (m_column < 0)
         return;
-    if (m_minIndex <= m_maxIndex) {
-        Emit(m_minX, m_minY, m_minIndex);
-        Emit(m_maxX, m_maxY, m_maxIndex);
+    if (m_low.order <= m_high.order) {
+        Emit(m_low);
+        Emit(m_high);
     } else {
-        Emit(m_maxX, m_maxY, m_maxIndex);
-        Emit(m_minX, m_minY, m_minIndex);
+        Emit(m_high);
+        Emit(m_low);
     }
 }
 
@@ -54,34 +61,36 @@ void CChartColumnReducer::Add(double x, double y)
 {
     if (std::isnan(y))
         return;
-    size_t index = m_index++;
-    if (index == 0)
-        Emit(x, y, index);
-    int column = ColumnOf(x);
+    const Point p = {x, y, m_count++};
+    AddColumn(ColumnOf(x), p, p, p, p);
+}
+
+void CChartColumnReducer::AddColumn(int column, const Point& first, const Point& low, const Point& high,
+                                    const Point& last)
+{
+    if (!m_started) {
+        Emit(first);
+        m_started = true;
+    }
     if (column != m_column) {
         FlushColumn();
         m_column = column;
-        m_minX = m_maxX = x;
-        m_minY = m_maxY = y;
-        m_minIndex = m_maxIndex = index;
-    } else if (y < m_minY) {
-        m_minX = x;
-        m_minY = y;
-        m_minIndex = index;
-    } else if (y > m_maxY) {
-        m_maxX = x;
-        m_maxY = y;
-        m_maxIndex = index;
+        m_low = low;
+        m_high = high;
+    } else {
+        if (low.y < m_low.y)
+            m_low = low;
+        if (high.y > m_high.y)
+            m_high = high;
     }
-    m_lastX = x;
-    m_lastY = y;
+    m_last = last;
 }
 
 void CChartColumnReducer::Finish()
 {
-    if (m_index == 0)
+    if (!m_started)
         return;
     FlushColumn();
     m_column = -1;
-    Emit(m_lastX, m_lastY, m_index - 1);
+    Emit(m_last);
 }

@@ -1,5 +1,7 @@
 #include "pelloran/controls/chartctrl.h"
 
+#include "pelloran/controls/chartpixels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -58,6 +60,46 @@ int WidestTick(HDC dc, double low, double high, int maxTicks)
 
 }  // namespace
 
+// The pixels of the DIB section selected into a DC drawn to without scaling or shifting (the back buffer
+// and the tests' bitmaps), or false.
+bool CChartCtrl::DibOf(HDC dc, PixelTarget* out)
+{
+    POINT viewport, window;
+    if (::GetMapMode(dc) != MM_TEXT || !::GetViewportOrgEx(dc, &viewport) || !::GetWindowOrgEx(dc, &window) ||
+        viewport.x || viewport.y || window.x || window.y)
+        return false;
+    HBITMAP bitmap = (HBITMAP)::GetCurrentObject(dc, OBJ_BITMAP);
+    DIBSECTION dib;
+    if (!bitmap || ::GetObjectA(bitmap, sizeof dib, &dib) != sizeof dib || !dib.dsBm.bmBits ||
+        (dib.dsBm.bmBitsPixel != 24 && dib.dsBm.bmBitsPixel != 32) || dib.dsBm.bmWidth < 1 || dib.dsBm.bmHeight < 1)
+        return false;
+    out->width = dib.dsBm.bmWidth;
+    out->height = dib.dsBm.bmHeight;
+    out->bytes = dib.dsBm.bmBitsPixel / 8;
+    uint8_t* first = (uint8_t*)dib.dsBm.bmBits;
+    uint8_t* last = first + (size_t)(out->height - 1) * dib.dsBm.bmWidthBytes;
+    // Which end of the memory holds the top row is asked of the bitmap itself: a pixel set inside the clip
+    // shows where it lands (the DIBSECTION's height sign is not reported alike by every system).
+    RECT box;
+    if (::GetClipBox(dc, &box) == NULLREGION || box.left < 0 || box.top < 0 || box.left >= out->width ||
+        box.top >= out->height)
+        return false;
+    int y = box.top;
+    if (2 * y == out->height - 1 && box.bottom > y + 1)
+        ++y;  // the middle row lies at the same place either way
+    const int x = box.left;
+    const COLORREF saved = ::GetPixel(dc, x, y);
+    ::SetPixelV(dc, x, y, RGB(1, 2, 3));
+    ::GdiFlush();
+    const uint8_t* atTop = first + (size_t)y * dib.dsBm.bmWidthBytes + (size_t)x * out->bytes;
+    const bool topDown = atTop[0] == 3 && atTop[1] == 2 && atTop[2] == 1;
+    ::SetPixelV(dc, x, y, saved);
+    ::GdiFlush();
+    out->top = topDown ? first : last;
+    out->stride = topDown ? (int)dib.dsBm.bmWidthBytes : -(int)dib.dsBm.bmWidthBytes;
+    return true;
+}
+
 int CChartCtrl::Layout::Row(double value, bool rightAxis) const
 {
     return rightAxis ? CChartAxis::ToPixel(value, rightLow, rightHigh, plot.bottom - 1, plot.top)
@@ -86,6 +128,11 @@ CChartCtrl::~CChartCtrl()
     }
     if (m_backBitmap)
         ::DeleteObject(m_backBitmap);
+    if (m_gradientDC) {
+        ::SelectObject(m_gradientDC, m_oldGradientBitmap);
+        ::DeleteDC(m_gradientDC);
+        ::DeleteObject(m_gradientBitmap);
+    }
     for (HFONT font : {m_font, m_headerFont, m_verticalFont}) {
         if (font)
             ::DeleteObject(font);
@@ -99,8 +146,12 @@ BOOL CChartCtrl::Create(const RECT& rect, CWnd* parent, UINT id)
 
 void CChartCtrl::OnChartChanged()
 {
-    if (m_hWnd)
+    // A host changes many things between two paints (every curve's points at each drawing tick): the
+    // window is asked for one paint.
+    if (m_hWnd && !m_invalidated) {
         ::InvalidateRect(m_hWnd, NULL, FALSE);
+        m_invalidated = true;
+    }
 }
 
 int CChartCtrl::AddSeries(int kind)
@@ -304,10 +355,25 @@ void CChartCtrl::DrawBackground(CDC* dc, const CRect& area)
         dc->FillSolidRect(&area, RGB(255, 255, 255));
         return;
     }
-    TRIVERTEX vertices[2] = {Vertex(area.left, area.top, m_gradientStart),
-                             Vertex(area.right, area.bottom, m_gradientEnd)};
-    GRADIENT_RECT rect = {0, 1};
-    ::GradientFill(dc->GetSafeHdc(), vertices, 2, &rect, 1, GRADIENT_FILL_RECT_V);
+    const CSize size = area.Size();
+    if (!m_gradientDC || m_gradientSize != size || m_gradientKey[0] != m_gradientStart ||
+        m_gradientKey[1] != m_gradientEnd) {
+        if (m_gradientDC) {
+            ::SelectObject(m_gradientDC, m_oldGradientBitmap);
+            ::DeleteDC(m_gradientDC);
+            ::DeleteObject(m_gradientBitmap);
+        }
+        m_gradientDC = ::CreateCompatibleDC(dc->GetSafeHdc());
+        m_gradientBitmap = ::CreateCompatibleBitmap(dc->GetSafeHdc(), size.cx, size.cy);
+        m_oldGradientBitmap = ::SelectObject(m_gradientDC, m_gradientBitmap);
+        TRIVERTEX vertices[2] = {Vertex(0, 0, m_gradientStart), Vertex(size.cx, size.cy, m_gradientEnd)};
+        GRADIENT_RECT rect = {0, 1};
+        ::GradientFill(m_gradientDC, vertices, 2, &rect, 1, GRADIENT_FILL_RECT_V);
+        m_gradientSize = size;
+        m_gradientKey[0] = m_gradientStart;
+        m_gradientKey[1] = m_gradientEnd;
+    }
+    ::BitBlt(dc->GetSafeHdc(), area.left, area.top, size.cx, size.cy, m_gradientDC, 0, 0, SRCCOPY);
 }
 
 void CChartCtrl::DrawAxes(CDC* dc, const Layout& layout)
@@ -440,10 +506,35 @@ void CChartCtrl::DrawLine(CDC* dc, const Layout& layout, const CChartSeries& ser
         count = m_reducedX.size();
     }
 
+    // In a DIB section the segments are written straight into its pixels; elsewhere the system draws them.
+    // Each segment is drawn in the colour of the point it leads to.
+    if (m_pixels) {
+        const PixelTarget& dib = *m_pixels;
+        ::GdiFlush();
+        CRect clip = layout.plot;
+        clip.IntersectRect(&clip, CRect(0, 0, dib.width, dib.height));
+        CChartPixels pixels(dib.top, dib.stride, dib.bytes, clip.left, clip.top, clip.right, clip.bottom);
+        bool open = false;
+        POINT previous = {0, 0};
+        for (size_t i = 0; i < count; ++i) {
+            if (std::isnan(y[i]) || std::isnan(x[i])) {
+                open = false;
+                continue;
+            }
+            const POINT pt = {layout.Column(x[i]), layout.Row(y[i], right)};
+            const uint32_t color = x == series.X() ? series.PointColor(i) : series.Color();
+            if (open)
+                pixels.Line(previous.x, previous.y, pt.x, pt.y, color);
+            else
+                pixels.Pixel(pt.x, pt.y, color);
+            previous = pt;
+            open = true;
+        }
+        return;
+    }
     HPEN pen = ::CreatePen(PS_SOLID, 1, series.Color());
     HGDIOBJ oldPen = ::SelectObject(hdc, pen);
     if (series.HasPointColors()) {
-        // Each segment in the colour of the point it leads to.
         bool open = false;
         for (size_t i = 0; i < count; ++i) {
             if (std::isnan(y[i]) || std::isnan(x[i])) {
@@ -580,14 +671,18 @@ void CChartCtrl::Draw(CDC* dc, const CRect& area)
     }
     ::SelectObject(hdc, m_font);
     DrawAxes(dc, layout);
+    PixelTarget target;
+    m_pixels = DibOf(hdc, &target) ? &target : nullptr;
     for (const auto& series : m_series)
         DrawSeries(dc, layout, *series);
+    m_pixels = nullptr;
     DrawLegend(dc, layout);
     ::RestoreDC(hdc, saved);
 }
 
 void CChartCtrl::OnPaint()
 {
+    m_invalidated = false;
     CPaintDC paint(this);
     CRect client;
     GetClientRect(&client);
@@ -599,8 +694,17 @@ void CChartCtrl::OnPaint()
             ::DeleteDC(m_backDC);
             ::DeleteObject(m_backBitmap);
         }
+        // A DIB section: the curves are written straight into its pixels, then one copy goes to the screen.
         m_backDC = ::CreateCompatibleDC(paint.GetSafeHdc());
-        m_backBitmap = ::CreateCompatibleBitmap(paint.GetSafeHdc(), client.Width(), client.Height());
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = client.Width();
+        info.bmiHeader.biHeight = -client.Height();
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = NULL;
+        m_backBitmap = ::CreateDIBSection(m_backDC, &info, DIB_RGB_COLORS, &bits, NULL, 0);
         m_oldBackBitmap = ::SelectObject(m_backDC, m_backBitmap);
         m_backSize = client.Size();
     }

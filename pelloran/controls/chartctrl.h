@@ -83,6 +83,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    struct PixelTarget {
+        uint8_t* top;  // the top row
+        int stride;    // bytes from a row to the one below
+        int bytes;     // per pixel: 3 or 4
+        int width, height;
+    };
+    static bool DibOf(HDC dc, PixelTarget* out);
+
     void OnChartChanged() override;
     void EnsureFonts();
     void DrawBackground(CDC* dc, const CRect& area);
@@ -108,9 +116,17 @@ private:
     HBITMAP m_backBitmap = NULL;
     HGDIOBJ m_oldBackBitmap = NULL;
     CSize m_backSize;
+    bool m_invalidated = false;  // a paint is pending: further changes need not ask for one
+    // The background gradient, drawn once per size and colours and copied at each paint.
+    HDC m_gradientDC = NULL;
+    HBITMAP m_gradientBitmap = NULL;
+    HGDIOBJ m_oldGradientBitmap = NULL;
+    CSize m_gradientSize;
+    uint32_t m_gradientKey[2] = {0, 0};
 
     // Reused by every drawing, so a paint allocates nothing once the sizes have settled.
     CChartColumnReducer m_reducer;
     std::vector<double> m_reducedX, m_reducedY;
     std::vector<POINT> m_points;
+    const PixelTarget* m_pixels = nullptr;  // while Draw draws into a DIB section
 };

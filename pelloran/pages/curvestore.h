@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+class CChartColumnReducer;
+
 class CCurveStore {
 public:
     enum : uint32_t { kSlots = 1080000 };  // the window's capacity: N never exceeds kSlots - 1
@@ -51,6 +53,19 @@ public:
     // Hands sink(seconds, value) every sample of [first, end) of one curve, in order (end is cut to N + 1).
     template <class Sink>
     void Visit(int curve, uint32_t first, uint32_t end, Sink& sink) const;
+    // The same samples into a column reducer that the caller began: the same points as Visit into its Add,
+    // but each pixel column summed up at once, so a drawing costs little more for 360,000 samples than for
+    // a thousand. Drawing several curves, find the columns once (ColumnSpans, with the reducer begun over
+    // the same range) and reduce each curve by them.
+    struct ColumnSpan {
+        uint64_t seq;    // the first sample of the span
+        int column;
+        uint32_t segment;  // the cycle the span's samples were taken at
+    };
+    void ColumnSpans(uint32_t first, uint32_t end, const CChartColumnReducer& reducer,
+                     std::vector<ColumnSpan>& spans) const;
+    void Reduce(int curve, const std::vector<ColumnSpan>& spans, CChartColumnReducer& reducer) const;
+    void Reduce(int curve, uint32_t first, uint32_t end, CChartColumnReducer& reducer) const;
 
 private:
     // Samples from sequence number firstSeq on were taken `cycle` ms apart, the first at baseMs + cycle.
@@ -62,10 +77,30 @@ private:
     };
 
     uint64_t OldestSeq() const { return m_taken < m_slots - 1 ? 0 : m_taken - (m_slots - 1); }
+    static double SeqSeconds(const Segment& s, uint64_t seq)
+    {
+        return (double)(s.baseMs + (int64_t)(seq - s.firstSeq + 1) * s.cycle) / 1000.0;
+    }
     size_t SegmentOf(uint64_t seq) const;
     int64_t SeqTimeMs(uint64_t seq) const;
 
+    // Where the lowest and the highest value of each block of slots lie (the first of its value, as an
+    // offset in the block), in blocks of 8 and of 64 slots, kept up to date as samples are written. A block
+    // is started afresh when its first slot is written, so only blocks that lie wholly inside a range of
+    // samples speak for it.
+    enum { kSmallBlock = 8, kLargeBlock = 64 };
+    struct BlockExtremes {
+        uint8_t lowAt;
+        uint8_t highAt;
+    };
+    void Write(int curve, size_t slot, double value);
+    static void Track(BlockExtremes& block, const double* blockValues, size_t at, double value);
+
     double* m_values = nullptr;  // curve c, sequence s at m_values[c * m_slots + s % m_slots]
+    BlockExtremes* m_small = nullptr;  // curve c, block b at [c * SmallBlocks() + b]; may be null
+    BlockExtremes* m_large = nullptr;  // likewise, blocks of 64
+    size_t SmallBlocks() const { return (m_slots + kSmallBlock - 1) / kSmallBlock; }
+    size_t LargeBlocks() const { return (m_slots + kLargeBlock - 1) / kLargeBlock; }
     int m_curves = 0;
     uint32_t m_slots = 2;
     uint64_t m_taken = 0;
@@ -102,7 +137,7 @@ void CCurveStore::Visit(int curve, uint32_t first, uint32_t end, Sink& sink) con
         }
         const Segment& s = m_segments[segment];
         for (; seq < runEnd; ++seq, ++value)
-            sink((double)(s.baseMs + (int64_t)(seq - s.firstSeq + 1) * s.cycle) / 1000.0, *value);
+            sink(SeqSeconds(s, seq), *value);
         if (segment + 1 < m_segments.size() && seq >= m_segments[segment + 1].firstSeq)
             ++segment;
     }

@@ -205,9 +205,10 @@ BOOL CTChartDlg::OnInitDialog()
     m_chart.LeftAxis().SetTitle("");
 
     // Every drawing hands the chart at most two points per pixel column and curve.
-    const size_t points = CChartColumnReducer::MaxPoints(m_chart.PlotWidth());
+    const size_t points = CChartColumnReducer::MaxPoints(m_width);
     m_plotX.reserve(points);
     m_plotY.reserve(points);
+    m_spans.reserve(points);
 
     SkinControls();
     m_caption.Layout(m_width, 40);
@@ -314,12 +315,36 @@ std::string CTChartDlg::ItemText(int id) const
     return std::string((LPCSTR)text);
 }
 
+double CTChartDlg::Seconds()
+{
+    static const double frequency = [] {
+        LARGE_INTEGER f;
+        ::QueryPerformanceFrequency(&f);
+        return (double)f.QuadPart;
+    }();
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    return (double)now.QuadPart / frequency;
+}
+
 void CTChartDlg::OnTimer(UINT_PTR id)
 {
-    if (id == kSampleTimer)
+    if (id == kSampleTimer) {
         SampleTick();
-    else if (id == kDrawTimer)
+    } else if (id == kDrawTimer) {
+        // Drawing takes at most half of the GUI thread's time, so that the sampling timer is never starved
+        // by it: after a plot that took T, the ticks of the next T only move the display position on.
+        if (Seconds() < m_nextPlot) {
+            ++m_drawTicks;
+            CurveRange range;
+            m_cursor.DrawTick(m_store.Count(), &range);
+            return;
+        }
+        const double start = Seconds();
         DrawTick();
+        const double end = Seconds();
+        m_nextPlot = end + (end - start);
+    }
 }
 
 void CTChartDlg::SampleTick()
@@ -337,8 +362,11 @@ void CTChartDlg::DrawTick()
 {
     ++m_drawTicks;
     CurveRange range;
-    if (m_cursor.DrawTick(m_store.Count(), &range))
-        ShowRange(range);
+    if (!m_cursor.DrawTick(m_store.Count(), &range))
+        return;
+    ShowRange(range);
+    ++m_plots;
+    m_chart.UpdateWindow();  // painted now: a plot costs its reading and its painting, here
 }
 
 void CTChartDlg::PlotArrays(const double* x, const double* y, size_t count, int series)
@@ -352,15 +380,23 @@ void CTChartDlg::PlotArrays(const double* x, const double* y, size_t count, int 
 
 void CTChartDlg::ShowRange(const CurveRange& range)
 {
-    const int columns = m_chart.PlotWidth();
+    // A pixel column per pixel of the chart's width: its plot is a little narrower, which the chart's own
+    // reduction settles (measuring the plot's texts on every tick would cost more).
+    CRect chartClient;
+    m_chart.GetClientRect(&chartClient);
+    const int columns = chartClient.Width() > 0 ? chartClient.Width() : 1;
+    bool spansFound = false;
     for (int i = 0; i < m_config.Count(); ++i) {
         if (!m_visible[i] || range.first >= range.end) {
             PlotArrays(nullptr, nullptr, 0, i);
             continue;
         }
         m_reducer.Begin(m_store.Seconds(range.first), m_store.Seconds(range.end - 1), columns, &m_plotX, &m_plotY);
-        auto add = [this](double x, double y) { m_reducer.Add(x, y); };
-        m_store.Visit(i, range.first, range.end, add);
+        if (!spansFound) {
+            m_store.ColumnSpans(range.first, range.end, m_reducer, m_spans);  // the same for every curve
+            spansFound = true;
+        }
+        m_store.Reduce(i, m_spans, m_reducer);
         m_reducer.Finish();
         PlotArrays(m_plotX.data(), m_plotY.data(), m_plotX.size(), i);
     }

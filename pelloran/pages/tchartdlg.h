@@ -49,6 +49,7 @@ public:
 
     // What the timers do, callable directly (the benchmark fills the store through the sampling code).
     void SampleTick();
+    // A drawing tick that plots: the display position moves on and the chart shows its window at once.
     void DrawTick();
     void PlotArrays(const double* x, const double* y, size_t count, int series);
 
@@ -60,9 +61,11 @@ public:
     const CChartCurveConfig& Curves() const { return m_config; }
     uint16_t Cycle() const { return m_cycle; }
     bool Drawing() const { return m_drawing; }
-    // Ticks of each timer since the window opened (the benchmark compares them).
+    // Ticks of each timer since the window opened, and the drawing ticks that plotted (the benchmark
+    // compares them).
     unsigned long long SampleTicks() const { return m_sampleTicks; }
     unsigned long long DrawTicks() const { return m_drawTicks; }
+    unsigned long long Plots() const { return m_plots; }
     bool CurveVisible(int curve) const { return curve >= 0 && curve < 10 && m_visible[curve] != 0; }
 
     BOOL OnInitDialog() override;
@@ -105,6 +108,7 @@ private:
     void SetFixedRange(int minId, int maxId, bool right);
     void Step(bool right);
     std::string ItemText(int id) const;
+    static double Seconds();
 
     CaptionButtons m_caption;
     CImageEx* m_background = nullptr;
@@ -125,10 +129,13 @@ private:
     bool m_drawing = false;  // timer 2 runs
     unsigned long long m_sampleTicks = 0;
     unsigned long long m_drawTicks = 0;
+    unsigned long long m_plots = 0;
+    double m_nextPlot = 0;  // the drawing timer plots again from this time on (Seconds)
     int m_width = 0;
     int m_height = 0;
 
     // Reused by every drawing: one curve's window thinned to the chart's pixel columns.
     CChartColumnReducer m_reducer;
     std::vector<double> m_plotX, m_plotY;
+    std::vector<CCurveStore::ColumnSpan> m_spans;
 };

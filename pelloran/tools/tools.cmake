@@ -1,7 +1,14 @@
 # The device tools. Window-free parts (records, readers, protocol logic, converters) are core sources,
 # built and tested natively too; the tool windows are window code.
 list(APPEND CORE_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/rtdsdatainfo.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/rtdsdatainfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rtdsparseconfig.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rtdsrequests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/streamread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recordfileconverter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rtdstexts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/storageaccess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rtdsdecoder.cpp)
 
 # The firmware upgrade: parameters, frames, state machine, SOC and Epara save and restore, tasks, log, texts;
 # its window.
@@ -17,4 +24,5 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/upgradelog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/upgradetexts.cpp)
 list(APPEND GUI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/updatedlg.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/updatedlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rtdsdlg.cpp)

@@ -280,6 +280,23 @@ TEST(ChartControl, AHostsChangeRepaintsTheWindow)
     chart.UpdateWindow();
     chart.LeftAxis().SetTitle("V");
     EXPECT_TRUE(::GetUpdateRect(chart.m_hWnd, &update, FALSE));
+    // What the window shows on the screen: a value on its row (the curves are written into the back
+    // buffer's pixels, which must not turn them upside down).
+    chart.LeftAxis().SetAutomatic(false);
+    chart.LeftAxis().SetMinimum(0);
+    chart.LeftAxis().SetMaximum(100);
+    double flatX[] = {0, 1, 2}, flatY[] = {80, 80, 80};
+    chart.Series(index)->SetColor(0x0000FF);
+    chart.Series(index)->Clear();
+    chart.Series(index)->AddArray(3, flatY, flatX);
+    chart.UpdateWindow();
+    CClientDC screen(&chart);
+    CRect client;
+    chart.GetClientRect(&client);
+    CChartCtrl::Layout layout = chart.ComputeLayout(&screen, client);
+    const int row = layout.Row(80, false);
+    EXPECT_EQ(RGB(255, 0, 0), ::GetPixel(screen.GetSafeHdc(), layout.plot.left + 20, row));
+    EXPECT_NE(RGB(255, 0, 0), ::GetPixel(screen.GetSafeHdc(), layout.plot.left + 20, layout.Row(20, false)));
     EXPECT_EQ(nullptr, chart.Series(1));
     EXPECT_EQ(nullptr, chart.Axis(3));
     EXPECT_EQ(&chart.BottomAxis(), chart.Axis(CChartCtrl::kBottomAxis));

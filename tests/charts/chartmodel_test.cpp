@@ -9,6 +9,7 @@
 
 #include "pelloran/controls/chartaxis.h"
 #include "pelloran/controls/chartcolumnreducer.h"
+#include "pelloran/controls/chartpixels.h"
 #include "pelloran/controls/chartseries.h"
 
 namespace {
@@ -154,6 +155,67 @@ TEST(ChartReduction, NaNValuesAreLeftOutAndAFlatCurveStaysFlat)
     for (double v : out)
         EXPECT_EQ(2.0, v);
     EXPECT_LE(out.size(), 202u);
+}
+
+// A 20 x 10 buffer of 4-byte pixels, clipped to columns 2..17 and rows 1..8.
+struct Canvas {
+    std::vector<uint8_t> bits = std::vector<uint8_t>(20 * 10 * 4, 0);
+    CChartPixels pixels{bits.data(), 20 * 4, 4, 2, 1, 18, 9};
+    bool Set(int x, int y) const { return bits[(y * 20 + x) * 4 + 2] == 0x11; }  // red byte of 0x0000__11
+    int Count() const
+    {
+        int n = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x)
+                n += Set(x, y);
+        return n;
+    }
+};
+
+TEST(ChartPixels, LinesIncludeBothEndsAndStayInsideTheClip)
+{
+    Canvas c;
+    c.pixels.Line(3, 2, 9, 2, 0x332211);
+    EXPECT_EQ(7, c.Count());
+    EXPECT_TRUE(c.Set(3, 2) && c.Set(9, 2));
+    EXPECT_EQ(0x33, c.bits[(2 * 20 + 3) * 4 + 0]) << "blue, green, red in memory";
+    EXPECT_EQ(0x22, c.bits[(2 * 20 + 3) * 4 + 1]);
+
+    Canvas v;
+    v.pixels.Line(5, 8, 5, 3, 0x11);  // upwards
+    EXPECT_EQ(6, v.Count());
+
+    Canvas far;  // from far outside through the whole clip: only its inside pixels, in no time
+    far.pixels.Line(-1000000, 5, 1000000, 5, 0x11);
+    EXPECT_EQ(16, far.Count());
+    EXPECT_FALSE(far.Set(1, 5));
+    EXPECT_FALSE(far.Set(18, 5));
+
+    Canvas diagonal;
+    diagonal.pixels.Line(0, 0, 19, 9, 0x11);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (diagonal.Set(x, y))
+                EXPECT_TRUE(x >= 2 && x < 18 && y >= 1 && y < 9) << x << "," << y;
+    EXPECT_GT(diagonal.Count(), 10);
+
+    Canvas outside;
+    outside.pixels.Line(0, 0, 19, 0, 0x11);
+    outside.pixels.Pixel(1, 5, 0x11);
+    outside.pixels.Line(50, -5, 60, 40, 0x11);
+    EXPECT_EQ(0, outside.Count());
+}
+
+TEST(ChartPixels, ThreeBytePixelsAndBottomUpRows)
+{
+    // 4 x 3 pixels of 3 bytes, rows padded to 12 bytes, bottom-up: the top row is last in memory.
+    std::vector<uint8_t> bits(3 * 12, 0);
+    CChartPixels pixels(bits.data() + 2 * 12, -12, 3, 0, 0, 4, 3);
+    pixels.Pixel(1, 0, 0x0000FF);
+    EXPECT_EQ(0xFF, bits[2 * 12 + 1 * 3 + 2]) << "top row, second pixel, red";
+    pixels.Line(0, 2, 3, 2, 0xFF0000);
+    EXPECT_EQ(0xFF, bits[0]) << "bottom row first in memory, blue";
+    EXPECT_EQ(0xFF, bits[9]);
 }
 
 }  // namespace

@@ -107,12 +107,15 @@ bool CChartRig::RunUntil(const std::function<bool()>& done, DWORD timeoutMs)
 {
     const DWORD start = ::GetTickCount();
     for (;;) {
+        // Timers that are due again after a long message keep the queue full: look at the clock after each.
         MSG msg;
         while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
             if (!AfxPreTranslateMessage(&msg)) {
                 ::TranslateMessage(&msg);
                 ::DispatchMessageA(&msg);
             }
+            if (::GetTickCount() - start >= timeoutMs)
+                break;
         }
         if (done())
             return true;

@@ -6,9 +6,12 @@
 // the edge cases one by one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
+#include "pelloran/controls/chartcolumnreducer.h"
 #include "pelloran/pages/curvecursor.h"
 #include "pelloran/pages/curvestore.h"
 #include "tests/charts/curvereference.h"
@@ -367,6 +370,45 @@ TEST(CurveStore, ValuesOutsideTheStoreReadAsZeroAndAnEmptyStoreShowsNothing)
     EXPECT_EQ(0.0, none[0].x);
     EXPECT_FALSE(store.Allocate(11, 10, 10));
     EXPECT_FALSE(store.Allocate(1, 1, 10));
+}
+
+TEST(CurveStore, ColumnsSummedUpByTheStoreGiveTheSamePointsAsEverySample)
+{
+    // Wrapped, with cycle changes and a few NaN values, over many ranges and column counts.
+    CCurveStore store;
+    ASSERT_TRUE(store.Allocate(2, 5000, 10));
+    std::mt19937 random(7);
+    for (int i = 0; i < 12000; ++i) {
+        if (i % 2500 == 1200)
+            store.SetCycle((uint16_t)(10 + random() % 90));
+        double v[2] = {std::sin(i * 0.01) * 100 + (i % 997 == 0 ? 500 : 0), (double)(random() % 7)};
+        if (i % 1733 == 5 || (i >= 6000 && i < 6200))  // single gaps and whole blocks without a value
+            v[0] = NAN;
+        store.Append(v);
+        if (i == 3000 || i == 6100 || i == 11999) {
+            for (int round = 0; round < 300; ++round) {
+                uint32_t a = random() % (store.Count() + 1), b = random() % (store.Count() + 2);
+                if (a > b)
+                    std::swap(a, b);
+                if (a == b)
+                    continue;
+                const int columns = 1 + random() % 1400;
+                const int curve = round % 2;
+                std::vector<double> x1, y1, x2, y2;
+                CChartColumnReducer all, summed;
+                const uint32_t last = std::min(b, store.Count() + 1) - 1;
+                all.Begin(store.Seconds(a), store.Seconds(last), columns, &x1, &y1);
+                auto add = [&](double x, double y) { all.Add(x, y); };
+                store.Visit(curve, a, b, add);
+                all.Finish();
+                summed.Begin(store.Seconds(a), store.Seconds(last), columns, &x2, &y2);
+                store.Reduce(curve, a, b, summed);
+                summed.Finish();
+                ASSERT_EQ(x1, x2) << a << ".." << b << " in " << columns;
+                ASSERT_EQ(y1, y2) << a << ".." << b << " in " << columns;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // "--show LANG STATE OUT.png": the curve window in one state, saved as a picture of the screen, for a
-// person to look at (tests/charts/screenshots.sh makes them all). States: running, paused, recall, steps,
+// person to look at (tests/charts/screenshots.sh makes them all, with the window that the device window's
+// chart command opens). States: running, paused, recall, steps,
 // fixed (left and right ranges fixed), hidden (a hidden curve), full3600 (span "3600S" over a full store).
 #include "tests/charts/tchartshots.h"
 
@@ -40,6 +41,11 @@ int ShowCurveWindow(CChartRig& rig, const std::string& chartConfig, const std::s
     CTChartDlg* dlg = rig.OpenChart(chartConfig, paramsPath);
     if (!dlg)
         return 1;
+    return ShowCurveState(dlg, state, out);
+}
+
+int ShowCurveState(CTChartDlg* dlg, const char* state, const char* out)
+{
     HWND w = dlg->m_hWnd;
     const std::string s = state;
     CChartRig::Run(3000);
