@@ -277,6 +277,9 @@ void CStationDevice::UpdateAwake(double now)
     const bool source = on || W(G("高电平").c_str()) == 600 || W("SarnC_DIN1") == 1 || canSource;
     const bool forcedDown = Sent(G("IO输出控制").c_str(), now) && W(G("C_POWERDOWN").c_str()) == 1;
     m_forcedDown = forcedDown;
+    // A forced power-down switches the MCU off, and with it the RTC alarm it had set.
+    if (forcedDown)
+        m_rtcAlarm = -1;
     // The MCU holds its own supply for a while after it started, until MCUHOLD = 0 releases it.
     const bool held = m_awake && m_holdEnabled && now - m_wokeAt < m_holdSeconds / m_scale;
     const bool awake = !forcedDown && !m_lightSleep && !m_deepSleep && (source || held || rtcWake);

@@ -5,7 +5,8 @@
 // shunt it applies, switches insulation levels and its CAN ports, and reads the board's supply currents.
 // The board sleeps unless a wake-up source (the default source SarnC_ON, the PWM level 600, input DIN1 or
 // the CAN0 wake-up message) or its own hold (for a while after it started, until MCUHOLD = 0) keeps it
-// awake; asleep it answers nothing. A second after the one-key test mode was left its RTC wakes it. Awake it answers
+// awake; asleep it answers nothing. `rtc` after the one-key test mode was left its RTC wakes it (unless a
+// forced power-down or the supply's loss cancelled the alarm). Awake it answers
 // every status channel SarnTest asks for: device information and parameter blocks (downloads are kept
 // across power cycles), its reset counter, self-tests, the SPI erase, SOC and QMax, the interlock loop,
 // outputs, CAN and external-port results, insulation, the CS5480 step protocol and calibration blocks,

@@ -2,14 +2,13 @@
 """The production line end to end, the way a factory runs it: the station of samples/station with every
 item enabled, devsim playing the fixture and the board on the stand-in adapter, the station's shared table
 under Wine, SarnTest.exe attached to it, and a real FTP server on the loopback network. The dynamic
-temperature calibration runs first (mode 2); then production mode tests boards in a row, good ones and one
-that fails the CAN item, each a new board in the fixture with its own scanned ID. SarnTest's console output
-is kept in WORK/production_line_console.txt.
+temperature calibration runs first (mode 2); then production mode tests three boards in a row, two good
+and one that fails the CAN item, each a new board in the fixture with its own scanned ID. SarnTest's console
+output is kept in WORK/production_line_console.txt.
 
-The table is held either by Pelloran's device window, as at a station (the station's real pace: one good
-board and the failing one, about eight minutes), or by stationtable, the channel engine alone, with the
-whole station running SCALE times as fast as its times say (SarnTest's fast-clock build, the table's engine
-and devsim's board at one pace: two good boards and the failing one).
+The table is held either by Pelloran's device window, as at a station (at the station's real pace, about
+twelve minutes), or by stationtable, the channel engine alone, with the whole station running SCALE times as
+fast as its times say (SarnTest's fast-clock build, the table's engine and devsim's board at one pace).
 
 production_line_test.py WINE_RUN SARNTEST_EXE CONTROLCAN_DLL DEVSIM SAMPLE FTPSERVER WORK pelloran PELLORAN_EXE PWHASH_EXE RES
 production_line_test.py WINE_RUN SARNTEST_EXE CONTROLCAN_DLL DEVSIM SAMPLE FTPSERVER WORK table STATIONTABLE_EXE SCALE
@@ -25,11 +24,10 @@ WINE_RUN, SARNTEST, CONTROLCAN, DEVSIM, SAMPLE, FTPSERVER, WORK, HOLDER = sys.ar
 if HOLDER == "pelloran":
     PELLORAN = tuple(sys.argv[9:12])
     PROGRAMS, SCALE = [SARNTEST, CONTROLCAN], 1
-    BOARDS = [("SN00A1B1", "none"), ("SN00A1B3", "can")]
 else:
     PELLORAN = None
     PROGRAMS, SCALE = [SARNTEST, CONTROLCAN, sys.argv[9]], int(sys.argv[10])
-    BOARDS = [("SN00A1B1", "none"), ("SN00A1B2", "none"), ("SN00A1B3", "can")]
+BOARDS = [("SN00A1B1", "none"), ("SN00A1B2", "none"), ("SN00A1B3", "can")]
 del sys.argv[1:]
 
 GOOD = [scan for scan, fault in BOARDS if fault == "none"]
