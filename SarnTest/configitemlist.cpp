@@ -68,8 +68,9 @@ bool LoadPlanItems(const std::vector<std::string>& lines, const char* section, c
                      badLine, section);
         break;
     case ITEMS_TOO_MANY:
-        snprintf(text, sizeof text, "INI_ERROR:SECTION[%s]\xB9\xB2%u\xD0\xD0\xA3\xAC\xB3\xAC\xB9\xFD\xC9\xCF\xCF\xDE%u\xD0\xD0\xA3\xAC\xC7\xEB\xBC\xEC\xB2\xE9SECTION[%s]\n" /* INI_ERROR:SECTION[%s]共%u行，超过上限%u行，请检查SECTION[%s] */, section,
-                 (uint32_t)lines.size(), lineLimit, section);
+        // The first line the table cannot hold is named, so the plan's author finds it.
+        snprintf(text, sizeof text, "INI_ERROR:SECTION[%s]第%u行超过上限%u行，请检查SECTION[%s]\n", section,
+                 lineLimit + 1, lineLimit, section);
         break;
     }
     PlanMessage(text);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 #include "os/tick.h"
 
@@ -17,17 +18,26 @@ int ConsolePrint(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    int n;
-    IConsoleSink* sink = g_sink.load();
-    if (sink) {
-        char text[1024];
-        n = vsnprintf(text, sizeof text, format, args);
-        sink->Text(text);
-    } else {
-        n = vprintf(format, args);
-        fflush(stdout);
-    }
+    va_list again;
+    va_copy(again, args);
+    char small[512];
+    int n = vsnprintf(small, sizeof small, format, args);
     va_end(args);
+    std::vector<char> large;
+    const char* text = small;
+    if (n >= (int)sizeof small) {
+        large.resize((size_t)n + 1);
+        vsnprintf(large.data(), large.size(), format, again);
+        text = large.data();
+    }
+    va_end(again);
+    if (n < 0)
+        return n;
+    IConsoleSink* sink = g_sink.load();
+    if (sink)
+        sink->Text(text);
+    else
+        WriteStdoutText(text, (size_t)n);
     return n;
 }
 

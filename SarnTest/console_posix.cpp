@@ -18,3 +18,9 @@ int SetStdoutTextAttribute(uint16_t attribute)
     fflush(stdout);
     return 1;
 }
+
+void WriteStdoutText(const char* text, size_t size)
+{
+    fwrite(text, 1, size, stdout);
+    fflush(stdout);
+}

@@ -10,7 +10,9 @@ namespace {
 
 const char kFactoryModeChannel[] = "一键检测模式";
 const char kAmmeterChannel[] = "UCS采集电流表信息";
-const uint32_t kRelayWaits = 100000;   // waits of 100 ms for the power relay's read-back
+// Waits of 100 ms for the power relay's read-back: the 5 s of a confirmed fixture write. A relay that
+// never answers halts the station rather than leaving it waiting for hours.
+const uint32_t kRelayWaits = 50;
 const uint32_t kWakeSourceWaits = 40;  // waits of 100 ms for the wake-up source's read-back
 const uint64_t kConfirmSpanMs = 5000;  // a confirmed fixture write's read-back time
 
@@ -40,7 +42,12 @@ void OutputsToRest(bool withPwm)
 
 bool WaitRelayReadBack(uint32_t expected)
 {
-    return Poll([&] { return SignalEquals("SarnS_HRLY1", expected); }, kRelayWaits + 1, 100);
+    if (Poll([&] { return SignalEquals("SarnS_HRLY1", expected); }, kRelayWaits + 1, 100))
+        return true;
+    SetConsoleColor(CONSOLE_RED);
+    ConsolePrint("         %s设置%d失败\n", "SarnC_HRLY1", (int)expected);
+    SetConsoleColor(CONSOLE_NORMAL);
+    HaltProgram();
 }
 
 // Waits for `status` to read `value` within the confirm span; false when the span elapsed first.

@@ -23,8 +23,8 @@ void ResetFixtureOutputs();
 void ResetFixtureIo();
 void EnterFactoryTestMode();
 void LeaveFactoryTestMode();
-// Power relay on (with the blue lamp) or off, then up to 100000 waits of 100 ms for the read-back;
-// true when it matched. Callers go on either way.
+// Power relay on (with the blue lamp) or off, then up to 50 waits of 100 ms for the read-back; true when
+// it matched. Without the read-back it prints "SarnC_HRLY1设置<value>失败" in red and halts.
 bool SwitchOnPowerRelay();
 bool SwitchOffPowerRelay();
 // Drives the plan's default wake-up source ([唤醒测试项目开关] 默认唤醒源) to `on`. A fixture DIO status

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "SarnTest/console.h"
 #include "SarnTest/privateprofile.h"
 
 namespace {
@@ -109,8 +110,7 @@ int CIniFile::ReadSectionNames(std::vector<std::string>& names)
         [path](char* buffer, uint32_t size) { return profile::ReadSectionNames(buffer, size, path); }, names);
     if (count == 0) {
         names.clear();
-        printf("ERR110:\xCE\xDE\xD3\xD0\xD0\xA7\xB3\xF5\xCA\xBC\xBB\xAF\xC5\xE4\xD6\xC3INI\xCE\xC4\xBC\xFE\xA3\xAC\xC7\xEB\xBC\xEC\xB2\xE9\xCE\xC4\xBC\xFE\xC2\xB7\xBE\xB6\xBB\xF2\xCE\xC4\xBC\xFE\xC3\xFB\xB3\xC6\xA1\xB0Sarntest.ini\xA1\xB1\n" /* ERR110:无有效初始化配置INI文件，请检查文件路径或文件名称“Sarntest.ini” */);
-        fflush(stdout);
+        ConsolePrint("%s", "ERR110:\xCE\xDE\xD3\xD0\xD0\xA7\xB3\xF5\xCA\xBC\xBB\xAF\xC5\xE4\xD6\xC3INI\xCE\xC4\xBC\xFE\xA3\xAC\xC7\xEB\xBC\xEC\xB2\xE9\xCE\xC4\xBC\xFE\xC2\xB7\xBE\xB6\xBB\xF2\xCE\xC4\xBC\xFE\xC3\xFB\xB3\xC6\xA1\xB0Sarntest.ini\xA1\xB1\n" /* ERR110:无有效初始化配置INI文件，请检查文件路径或文件名称“Sarntest.ini” */);
     }
     return (int)count;
 }

@@ -1,7 +1,6 @@
 // SarnTest: the end-of-line test of battery-management boards, started from a batch file with
 // <channel configuration file> <shared table name> <mode>. The test plan was read before main.
-#include <cstdio>
-
+#include "SarnTest/console.h"
 #include "pelloran/common/buildinfo.h"
 #include "SarnTest/testplan.h"
 #include "SarnTest/testsequence.h"
@@ -9,9 +8,9 @@
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        printf("SarnTest %s\n", PelloranVersion());
-        printf("用法: SarnTest <通道配置文件> <共享通道表名> <模式>\n");
-        printf("usage: SarnTest <channel configuration file> <shared table name> <mode>\n");
+        ConsolePrint("SarnTest %s\n", PelloranVersion());
+        ConsolePrint("用法: SarnTest <通道配置文件> <共享通道表名> <模式>\n");
+        ConsolePrint("usage: SarnTest <channel configuration file> <shared table name> <mode>\n");
         return 2;
     }
     return RunSarnTest(argc, argv, g_TestPlanIni);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SarnTest/configentry.h"
+#include "SarnTest/console.h"
 #include "SarnTest/inifile.h"
 
 // Calls fn(lines) for each section named `name` in file order (names compared byte for byte), or only for
@@ -86,6 +87,5 @@ void ReadNumberKeys(const std::vector<std::string>& lines, const NumberKey<Recor
 // Prints a message of the plan loaders on the console at once.
 inline void PlanMessage(const char* text)
 {
-    fputs(text, stdout);
-    fflush(stdout);
+    ConsolePrint("%s", text);
 }

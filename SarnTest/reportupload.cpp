@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "SarnTest/console.h"
 #include "SarnTest/ftpclient.h"
 #include "os/tick.h"
 #include "SarnTest/uploadtree.h"
@@ -23,8 +24,7 @@ struct Output {
         if (out.print) {
             out.print(text);
         } else {
-            std::fputs(text, stdout);
-            std::fflush(stdout);
+            ConsolePrint("%s", text);
         }
     }
     void Color(int code) const
@@ -33,10 +33,7 @@ struct Output {
             out.setColor(code);
             return;
         }
-#ifdef _WIN32
-        const short attribute = (short)code;
-        SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), attribute >= 0 && attribute <= 15 ? attribute : 7);
-#endif
+        SetConsoleColor(code);
     }
     void Report(const char* text) const
     {

@@ -29,9 +29,9 @@ struct UploadOutput {
 };
 
 // Stores the report at `localPath` (the pass name, ".\\生产检测报告\\<day>\\<file>") under `remoteFile`
-// in /<model 1>/<model 2>/<run-mode root>/<day>/ below the login folder, unless a file whose name holds the
-// device-ID text of `deviceId` is already in one of the run-mode root's day folders. `pieces` are the local
-// path split at each backslash (SplitString). True only when the report was stored; false when the names are
+// in /<model 1>/<model 2>/<run-mode root>/<day>/ below the login folder, unless a report whose name holds
+// "-<ID>-" (the device-ID text of `deviceId`) is already in one of the run-mode root's day folders.
+// `pieces` are the local path split at each backslash (SplitString). True only when the report was stored; false when the names are
 // unsafe, the connection or login failed, the board is a duplicate, the tree could not be entered or
 // searched, or the transfer failed. The local file is not changed.
 bool UploadReports(const std::string& localPath, const std::string& remoteFile,

@@ -5,6 +5,7 @@
 #include "SarnTest/console.h"
 #include "pelloran/common/tickcount.h"
 #include "SarnTest/tickclock.h"
+#include "SarnTest/waitlog.h"
 
 namespace {
 
@@ -223,7 +224,9 @@ bool OpenChannelTable(int argc, char** argv)
     const char* config = argc > 1 && argv && argv[1] ? argv[1] : "";
     const char* table = argc > 2 && argv && argv[2] ? argv[2] : "";
     g_manager.Init(config, table, 0);
-    return true;
+    // The engine falls back to a private table when it cannot map the named one (none of that name, or
+    // one smaller than the configuration's layout): nothing would ever be received there.
+    return g_manager.IsShared() != 0;
 }
 
 bool GetSignalValue(const char* name, uint32_t* value)
@@ -533,6 +536,7 @@ void DelayMs(uint32_t ms)
         elapsed += (uint32_t)(now - last);
         last = now;
     }
+    WaitLogWait((uint32_t)elapsed);
 }
 
 void WaitUntilElapsed(uint32_t ms)

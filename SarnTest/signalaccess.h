@@ -20,8 +20,10 @@
 CChannelManager& SarnChannelManager();
 
 // Attaches to the table named by argument 2, laid out by the channel configuration of argument 1, and
-// fills its records from that file again. Without such a table the manager works on private tables.
-// Missing arguments count as empty texts. Always true.
+// fills its records from that file again. Missing arguments count as empty texts. False when no table of
+// that name exists or it is smaller than the layout needs (a running Pelloran with its device window open
+// makes it): the manager then holds private tables that nothing ever fills, and the program must not test
+// with them.
 bool OpenChannelTable(int argc, char** argv);
 
 // Signal values.

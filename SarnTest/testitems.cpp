@@ -2,38 +2,48 @@
 
 #include "SarnTest/items/afecurrenttest.h"
 #include "SarnTest/items/balancingtest.h"
+#include "SarnTest/items/cantest.h"
 #include "SarnTest/items/configparamtest.h"
 #include "SarnTest/items/deviceinfotest.h"
+#include "SarnTest/items/eepromtest.h"
+#include "SarnTest/items/externalcommtest.h"
+#include "SarnTest/items/highvoltagetest.h"
 #include "SarnTest/items/hviltest.h"
+#include "SarnTest/items/insulationtest.h"
 #include "SarnTest/items/iotest.h"
 #include "SarnTest/items/powertest.h"
+#include "SarnTest/items/rtcspitest.h"
+#include "SarnTest/items/socsetting.h"
+#include "SarnTest/items/spicleartest.h"
+#include "SarnTest/items/temperaturetest.h"
+#include "SarnTest/items/voltagecalibration.h"
+#include "SarnTest/items/wakeuptest.h"
 #include "SarnTest/testsequence.h"
 
-// Evaluation order within one position. Runners join here as their items are built, e.g.
-// {ITEM_WAKEUP, RunWakeupTest}.
+// Evaluation order within one position.
 const TestItemEntry kTestItemTable[] = {
     {ITEM_DEVICE_INFO, RunDeviceInfoTest},
     {ITEM_AFE_CURRENT, RunAfeCurrentTest},
     {ITEM_CONFIG_PARAM, RunConfigParamTest},
-    {ITEM_WAKEUP, nullptr},               // RunWakeupTest
-    {ITEM_EEPROM, nullptr},               // RunEepromTest
-    {ITEM_RTC, nullptr},                  // RunRtcTest
-    {ITEM_SPI, nullptr},                  // RunSpiTest
+    {ITEM_WAKEUP, RunWakeupTest},
+    {ITEM_EEPROM, RunEepromTest},
+    {ITEM_RTC, RunRtcTest},
+    {ITEM_SPI, RunSpiTest},
     {ITEM_HVIL, RunHvilTest},
     {ITEM_IO, RunIoTest},
-    {ITEM_CAN, nullptr},                  // RunCanTest
-    {ITEM_EXTERNAL_COMM, nullptr},        // RunExternalCommTest
+    {ITEM_CAN, RunCanTest},
+    {ITEM_EXTERNAL_COMM, RunExternalCommTest},
     {ITEM_POWER, RunPowerConsumptionTest},
-    {ITEM_INSULATION, nullptr},           // RunInsulationTest
-    {ITEM_HIGH_VOLTAGE, nullptr},         // RunHighVoltageTest
-    {ITEM_VOLTAGE_CALIBRATION, nullptr},  // RunVoltageCalibration
+    {ITEM_INSULATION, RunInsulationTest},
+    {ITEM_HIGH_VOLTAGE, RunHighVoltageTest},
+    {ITEM_VOLTAGE_CALIBRATION, RunVoltageCalibration},
     {ITEM_BALANCING, RunBalancingTest},
-    {ITEM_TEMPERATURE, nullptr},          // RunTemperatureTest
-    {ITEM_SPI_CLEAR, nullptr},            // RunSpiClearTest
-    {ITEM_SOC_SETTING, nullptr},          // RunSocSetting
+    {ITEM_TEMPERATURE, RunTemperatureTest},
+    {ITEM_SPI_CLEAR, RunSpiClearTest},
+    {ITEM_SOC_SETTING, RunSocSetting},
     {ITEM_REPORT_UPLOAD, RunReportUploadItem},
 };
 
 const size_t kTestItemTableSize = sizeof kTestItemTable / sizeof kTestItemTable[0];
 
-const CalibrationRunner kDynamicTemperatureCalibration = nullptr;  // RunDynamicTemperatureCalibration
+const CalibrationRunner kDynamicTemperatureCalibration = RunDynamicTemperatureCalibration;

@@ -1,7 +1,7 @@
 #pragma once
 // The test items the sequence can run, in the fixed order in which it evaluates them within one position
-// of [测试顺序]. An item joins the program by putting its runner into its entry in testitems.cpp; an
-// entry without a runner is an item this build does not hold (the sequence then notes it and goes on).
+// of [测试顺序]. Every item the plan can enable has its runner here; the sequence still accepts an entry
+// without a runner (a table of tests) and then notes the item and goes on.
 #include <cstddef>
 
 #include "SarnTest/testplan.h"
@@ -19,6 +19,6 @@ struct TestItemEntry {
 extern const TestItemEntry kTestItemTable[];
 extern const size_t kTestItemTableSize;
 
-// The dynamic temperature calibration of run mode 3; null while this build does not hold it.
+// The dynamic temperature calibration of run mode 3: false when its references could not be saved.
 typedef bool (*CalibrationRunner)();
 extern const CalibrationRunner kDynamicTemperatureCalibration;

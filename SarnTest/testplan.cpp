@@ -1,7 +1,9 @@
 #include "SarnTest/testplan.h"
 
+#include <cstdio>
 #include <string>
 
+#include "SarnTest/pathtext.h"
 #include "SarnTest/plansections.h"
 
 ChannelRoleConfig g_ChannelRoles;
@@ -218,6 +220,15 @@ bool LoadDeviceInfo(const CIniFile& ini, DeviceInfoConfig& out)
         }
         return true;
     });
+    if (!IsPathSafeText(out.model.value)) {
+        // The model names the reports and their folders on the server.
+        char text[512];
+        snprintf(text, sizeof text,
+                 "INI_ERROR:设备型号“%s”含有文件名不允许的字符（%s）或“..”，请检查SECTION[设备信息]\n",
+                 out.model.value.c_str(), PATH_UNSAFE_CHARACTERS);
+        PlanMessage(text);
+        return false;
+    }
     ForEachSection(ini, kSectionBootCompare, false, [&](const std::vector<std::string>& lines) {
         ReadTextKeys(lines, kBootCompareKeys, out);
         return true;

@@ -1,5 +1,6 @@
 #include "SarnTest/testsequence.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -7,10 +8,12 @@
 #include "SarnTest/console.h"
 #include "SarnTest/fixturecontrol.h"
 #include "SarnTest/operatorinput.h"
+#include "SarnTest/pathtext.h"
 #include "SarnTest/signalaccess.h"
 #include "SarnTest/splitstring.h"
 #include "SarnTest/testplan.h"
 #include "SarnTest/tickclock.h"
+#include "SarnTest/waitlog.h"
 
 uint32_t CurrentDeviceId = 0;
 
@@ -94,7 +97,7 @@ public:
 private:
     bool SelectMode(const char* argument);
     int RunCalibration();
-    bool AskStationText(const char* prompt, const char* emptyError, char* out);
+    bool AskStationText(const char* prompt, const char* emptyError, const char* unsafeError, char* out);
     bool RunBoard();
     IdOutcome IdDialogue();
     bool IdDialogueActive() const;
@@ -103,7 +106,8 @@ private:
     void RunItems();
     void DeviceInfoBlock();
     void Both(const char* line);
-    void FinishReportAsPassed(char* passName);
+    bool FinishReportAsPassed(char* passName);
+    void RenameFailed(const char* from, const char* to);
     void PassPath();
     void FailPath();
 
@@ -168,7 +172,13 @@ int CTestSequence::Run(int argc, char** argv, const CIniFile& plan)
     CRunningSequence running(this);
     if (m_startThreads)
         StartBackgroundThreads();
-    OpenChannelTable(argc, argv);
+    if (!OpenChannelTable(argc, argv)) {
+        SetConsoleColor(CONSOLE_RED);
+        ConsolePrint("共享通道表“%s”不存在或小于通道配置所需：Pelloran必须运行并打开其设备窗口\n",
+                     argc > 2 && argv && argv[2] ? argv[2] : "");
+        SetConsoleColor(CONSOLE_NORMAL);
+        HaltProgram();
+    }
     if (!LoadConfig(plan))
         HaltProgram();  // the plan error is on the screen
     if (!SelectMode(argc > 3 && argv ? argv[3] : nullptr))
@@ -177,8 +187,10 @@ int CTestSequence::Run(int argc, char** argv, const CIniFile& plan)
     if (m_runMode == 3)
         return RunCalibration();
 
-    if (AskStationText("请输入机号:", "输入机号不能为空\n", m_machineNumber) &&
-        AskStationText("请输入工号:", "输入工号不能为空\n", m_jobNumber)) {
+    if (AskStationText("请输入机号:", "输入机号不能为空\n", "输入机号含有文件名不允许的字符（%s）或“..”\n",
+                       m_machineNumber) &&
+        AskStationText("请输入工号:", "输入工号不能为空\n", "输入工号含有文件名不允许的字符（%s）或“..”\n",
+                       m_jobNumber)) {
         while (RunBoard()) {
         }
     }
@@ -193,16 +205,17 @@ int CTestSequence::RunCalibration()
         ConsolePrint("未使能温度检测，无动态校准内容\n");
         HaltProgram();
     }
+    bool saved = false;
     if (m_calibration)
-        m_calibration();
+        saved = m_calibration();
     else
         ConsolePrint("本程序未包含动态标定\n");
     m_input.Pause();
     FreeConfig();
-    return 0;
+    return saved ? 0 : 1;  // a station script can tell that the references were not stored
 }
 
-bool CTestSequence::AskStationText(const char* prompt, const char* emptyError, char* out)
+bool CTestSequence::AskStationText(const char* prompt, const char* emptyError, const char* unsafeError, char* out)
 {
     while (out[0] == 0) {
         ConsolePrint("%s", prompt);
@@ -216,6 +229,13 @@ bool CTestSequence::AskStationText(const char* prompt, const char* emptyError, c
             continue;
         }
         FirstWord(line, out, kAnswerSize);  // a line of blanks leaves it empty: asked again
+        if (!IsPathSafeText(out)) {
+            // The station data name the report file and its folders on the server.
+            SetConsoleColor(CONSOLE_RED);
+            ConsolePrint(unsafeError, PATH_UNSAFE_CHARACTERS);
+            SetConsoleColor(CONSOLE_NORMAL);
+            out[0] = 0;
+        }
     }
     return true;
 }
@@ -297,6 +317,7 @@ bool CTestSequence::RunBoard()
 
     StopFailBlink();
     m_boardStart = m_itemStart = TickCount64();
+    WaitLogMark("board-start");
     ResetFixtureOutputs();
     PrepareFixture();
     SwitchOnPowerRelay();
@@ -328,6 +349,7 @@ bool CTestSequence::RunBoard()
     ConsolePrint("\n本次测试耗时为%d秒\n", SecondsSince(m_boardStart));
     ConsolePrint("\n本次已测试数量:%d，其中合格品数量:%d，不合格品数量%d\n", m_totals.tested, m_totals.passed,
                  m_totals.failed);
+    WaitLogMark("board-end");
     return true;
 }
 
@@ -413,12 +435,24 @@ void CTestSequence::DeviceInfoBlock()
         SetSignalValue(ProductIdSignal(), productId);
 }
 
-void CTestSequence::FinishReportAsPassed(char* passName)
+bool CTestSequence::FinishReportAsPassed(char* passName)
 {
     MakeResultName(passName, ReportPath, REPORT_PASS_SUFFIX);
     CloseReportFile(&ReportFile);
-    if (passName[0])
-        RenameReport(ReportPath, passName);
+    if (!passName[0])
+        return false;
+    if (RenameReport(ReportPath, passName))
+        return true;
+    RenameFailed(ReportPath, passName);
+    passName[0] = 0;  // the report keeps its provisional name
+    return false;
+}
+
+void CTestSequence::RenameFailed(const char* from, const char* to)
+{
+    SetConsoleColor(CONSOLE_RED);
+    ConsolePrint("\n测试报告无法改名为%s，保留原名%s\n", to, from);
+    SetConsoleColor(CONSOLE_NORMAL);
 }
 
 bool CTestSequence::ReportUploadItem()
@@ -478,10 +512,10 @@ void CTestSequence::FailPath()
     StartFailBlink();
     MakeResultName(m_passName, ReportPath, REPORT_FAIL_SUFFIX);
     CloseReportFile(&ReportFile);
-    // From the pass name when the report-upload item gave it one, else (or when that rename had failed)
-    // from the provisional name.
-    if (m_passName[0] && !(m_uploadRan && m_passName1[0] && RenameReport(m_passName1, m_passName)))
-        RenameReport(ReportPath, m_passName);
+    // From the pass name when the report-upload item gave it one, else from the provisional name.
+    const char* current = m_uploadRan && m_passName1[0] ? m_passName1 : ReportPath;
+    if (m_passName[0] && !RenameReport(current, m_passName))
+        RenameFailed(current, m_passName);
 }
 
 }  // namespace
@@ -516,6 +550,17 @@ UploadSettings UploadSettingsFromPlan()
 {
     UploadSettings s;
     s.server = g_DeviceInfo.ftpServer.value;
+    // "host:port" names a server on another port than FTP's (a station's own server, a test's).
+    const size_t colon = s.server.find(':');
+    if (colon != std::string::npos && colon > 0 && colon + 1 < s.server.size() &&
+        s.server.find(':', colon + 1) == std::string::npos &&
+        s.server.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+        const unsigned long port = std::strtoul(s.server.c_str() + colon + 1, nullptr, 10);
+        if (port > 0 && port <= 65535) {
+            s.port = (uint16_t)port;
+            s.server.resize(colon);
+        }
+    }
     s.userName = g_DeviceInfo.ftpUser.value;
     s.password = g_DeviceInfo.ftpPassword.value;
     s.model = g_DeviceInfo.model.value;

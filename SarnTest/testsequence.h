@@ -6,6 +6,8 @@
 // Command line: <channel configuration file> <shared table name> <mode>; only the mode's first character
 // counts: '0' production (1), '1' factory (2), '2' dynamic temperature calibration (3). Any other mode
 // halts with its message. Configuration errors halt (HaltProgram: the message stays, the process stays).
+// SarnTest works only through a running Pelloran's table: without the named table (or with one smaller
+// than the configuration's layout) it prints one red line naming the table and halts.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,7 +45,7 @@ struct SequenceTotals {
 };
 
 // The whole program with `plan` as its test plan. Mode 3 runs the calibration once, waits for a key and
-// returns 0. Modes 1 and 2 test board after board; they return 0 only when the operator input ends
+// returns 0 (1 when the calibration could not store its references). Modes 1 and 2 test board after board; they return 0 only when the operator input ends
 // (`totals`, when given, then holds the run's totals).
 int RunSarnTest(int argc, char** argv, const CIniFile& plan, const SarnTestSetup& setup = SarnTestSetup(),
                 SequenceTotals* totals = nullptr);
@@ -53,7 +55,8 @@ int RunSarnTest(int argc, char** argv, const CIniFile& plan, const SarnTestSetup
 bool RunReportUploadItem(int runMode);
 
 // The plan's settings for the device ID and the upload (sections 设备信息 and 通道信息). The texts point
-// into the plan's records, which do not change after LoadConfig.
+// into the plan's records, which do not change after LoadConfig. An FTP server address "host:port" gives
+// the port (FTP's 21 otherwise).
 DeviceIdSettings DeviceIdSettingsFromPlan();
 UploadSettings UploadSettingsFromPlan();
 

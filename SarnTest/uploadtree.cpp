@@ -134,8 +134,11 @@ bool ContainsAtCharBoundary(const std::string& name, const std::string& text)
 
 bool HasDeviceIdFile(const std::vector<FtpEntry>& entries, const std::string& idText)
 {
+    // Report names carry the ID between the date and the machine number, "-<ID>-": the same digits
+    // inside a longer ID or in the date are another board.
+    const std::string field = "-" + idText + "-";
     for (const FtpEntry& entry : entries)
-        if (!entry.isFolder && ContainsAtCharBoundary(entry.name, idText))
+        if (!entry.isFolder && ContainsAtCharBoundary(entry.name, field))
             return true;
     return false;
 }

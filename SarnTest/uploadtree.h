@@ -55,6 +55,6 @@ std::string DeviceIdText(uint32_t id, const std::string& radix);
 // whose names are safe to enter.
 std::vector<std::string> DayFolderNames(const std::vector<FtpEntry>& entries);
 
-// True when a file (not a folder) among the entries has the device-ID text anywhere in its name, as the
-// pattern "*<id>*" matches it.
+// True when a file (not a folder) among the entries is a report of that device ID: its name holds
+// "-<id>-", the ID's field of the report name, exactly (not the same digits inside a longer ID or a date).
 bool HasDeviceIdFile(const std::vector<FtpEntry>& entries, const std::string& idText);

@@ -14,7 +14,6 @@ namespace {
 const char kAmmeterChannel[] = "UCS采集电流表信息";
 const char kAmmeterClearChannel[] = "CUCS采集电流表信息";
 const char kFirstCurrent[] = "UCSS_CA_CUR1";
-const int CONSOLE_LIGHT_CYAN = 11;
 const int kWorkPolls = 22;
 const int kSleepPolls = 162;  // 80 s at 500 ms
 

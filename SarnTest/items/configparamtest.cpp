@@ -11,7 +11,6 @@ namespace {
 
 const int kChecks = 22;  // checks of the status channel, 700 ms apart
 const uint32_t kIntervalMs = 700;
-const uint32_t kDownloadMs = 7000;  // the write channel is sent this long
 const int kAttempts = 2;
 
 struct ParamBlock {
@@ -45,19 +44,6 @@ bool CheckBlock(const char* status, const char* write, const char* label)
     return false;
 }
 
-void RequestStatus(const char* status, const char* write)
-{
-    ClearChannel(status);
-    SetChannelSendEnable(status, 1);
-    SetChannelValid(write, 1);  // the batch's values become comparable
-}
-
-void StopStatus(const char* status)
-{
-    SetChannelSendEnable(status, 0);
-    ClearChannel(status);
-}
-
 }  // namespace
 
 bool RunConfigParamTest(int runMode)
@@ -82,22 +68,12 @@ bool RunConfigParamTest(int runMode)
 bool VerifyParamBlock(const char* status, const char* write, const char* label, int runMode)
 {
     PrintBoth("    > %s校验：\n", label);
-    RequestStatus(status, write);
+    RequestBlockStatus(status, write);
     bool result = CheckBlock(status, write, label);
-    StopStatus(status);
-    if (!result && runMode == 1 && IsEnabled(g_ConfigParamTest.fparaDownload)) {
-        for (int attempt = 1; attempt <= kAttempts && !result; ++attempt) {
-            PrintAttempt(attempt, label);
-            SetChannelSendEnable(write, 1);
-            DelayMs(kDownloadMs);
-            SetChannelSendEnable(write, 0);
-            PowerCycleBoard();
-            RequestStatus(status, write);
-            result = CheckBlock(status, write, label);
-            StopStatus(status);
-        }
-    }
-    StopStatus(status);
+    StopChannel(status);
+    if (!result && runMode == 1 && IsEnabled(g_ConfigParamTest.fparaDownload))
+        result = DownloadBlock(status, write, label, kAttempts, [&] { return CheckBlock(status, write, label); });
+    StopChannel(status);
     SetChannelValid(write, 0);
     return result;
 }

@@ -15,7 +15,6 @@ const char kHighTimeSignal[] = "S_HVIL_IN高电平时间";
 const char kRelay[] = "SarnC_HRLY2";
 const int kChecks = 22;
 const uint32_t kIntervalMs = 500;
-const int CONSOLE_LIGHT_CYAN = 11;
 
 // The open loop reads as "no pulse": the period counter at its end value, no high time.
 const uint32_t kOpenPeriod = 0xFFFF;

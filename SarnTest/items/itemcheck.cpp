@@ -1,5 +1,8 @@
 #include "SarnTest/items/itemcheck.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "SarnTest/console.h"
 #include "SarnTest/fixturecontrol.h"
 #include "SarnTest/report.h"
@@ -46,4 +49,108 @@ void WriteSignalOrHalt(const char* name, uint32_t value)
     ConsolePrint("%s", line);
     WriteReport(ReportFile, line);
     HaltProgram();
+}
+
+namespace {
+
+void Colored(int color, const char* text)
+{
+    if (color != NO_COLOR)
+        SetConsoleColor(color);
+    ConsolePrint("%s", text);
+    if (color != NO_COLOR)
+        SetConsoleColor(CONSOLE_NORMAL);
+}
+
+void FormatInto(char* line, const char* format, va_list args)
+{
+    int n = vsnprintf(line, REPORT_TEXT_SIZE, format, args);
+    if (n < 0)
+        line[0] = 0;
+}
+
+}  // namespace
+
+void ItemLine(int color, const char* format, ...)
+{
+    char line[REPORT_TEXT_SIZE];
+    va_list args;
+    va_start(args, format);
+    FormatInto(line, format, args);
+    va_end(args);
+    Colored(color, line);
+    WriteReport(ReportFile, line);
+}
+
+void ConsoleLine(int color, const char* format, ...)
+{
+    char line[REPORT_TEXT_SIZE];
+    va_list args;
+    va_start(args, format);
+    FormatInto(line, format, args);
+    va_end(args);
+    Colored(color, line);
+}
+
+void ReportLine(const char* format, ...)
+{
+    char line[REPORT_TEXT_SIZE];
+    va_list args;
+    va_start(args, format);
+    FormatInto(line, format, args);
+    va_end(args);
+    WriteReport(ReportFile, line);
+}
+
+void ItemOutcome(int color, const char* consoleFormat, const char* reportFormat, ...)
+{
+    char console[REPORT_TEXT_SIZE], report[REPORT_TEXT_SIZE];
+    va_list args;
+    va_start(args, reportFormat);
+    va_list again;
+    va_copy(again, args);
+    FormatInto(console, consoleFormat, args);
+    FormatInto(report, reportFormat, again);
+    va_end(again);
+    va_end(args);
+    Colored(color, console);
+    WriteReport(ReportFile, report);
+}
+
+void HaltOnConfig(const char* message, bool toReport)
+{
+    SetConsoleColor(CONSOLE_RED);
+    ConsolePrint("%s", message);
+    if (toReport)
+        WriteReport(ReportFile, message);
+    HaltProgram();
+}
+
+std::string MissingChannelMessage(const char* name)
+{
+    return std::string("“") + (name ? name : "") + "”通道查找失败,请检查配置文件\n";
+}
+
+std::string MissingSignalMessage(const char* name)
+{
+    return std::string("“") + (name ? name : "") + "”数据查找失败,请检查配置文件\n";
+}
+
+uint32_t ReadOr(const char* signal, uint32_t fallback)
+{
+    uint32_t value = 0;
+    return GetSignalValue(signal, &value) ? value : fallback;
+}
+
+void StopChannel(const char* channel)
+{
+    SetChannelSendEnable(channel, 0);
+    ClearChannel(channel);
+}
+
+void RequestBlockStatus(const char* status, const char* write)
+{
+    ClearChannel(status);
+    SetChannelSendEnable(status, 1);
+    SetChannelValid(write, 1);  // the batch's values become comparable
 }

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include "SarnTest/testplan.h"
 #include "SarnTest/tickclock.h"
 
 using enginetest::ChannelLine;
@@ -47,7 +48,8 @@ std::string FixtureConfig(bool withAmmeter)
     c += Send("SarnC_DIO", "18FF0105", 0x05) + U8("dio1") + U8("dio2") + "@end\r\n";
     c += Send("SarnC_DAC", "18FF0106", 0x06) + SignalLine("dac1", "UINT16", "", 16) + "@end\r\n";
     c += Send("SarnC_CP", "18FF0107", 0x07) + SignalLine("cp1", "UINT16", "", 16) + "@end\r\n";
-    c += Send("SarnC_PWM", "18FF0108", 0x08) + SignalLine("pwm1", "UINT16", "", 16) + "@end\r\n";
+    c += Send("SarnC_PWM", "18FF0108", 0x08) + SignalLine("pwm1", "UINT16", "", 16) +
+         SignalLine("高电平", "UINT16", "", 16) + "@end\r\n";
     c += Recv("SarnS_IONum", "18FF0202", 0x12) + U8("ionum") + "@end\r\n";
     c += Recv("SarnS_IOOut", "18FF0203", 0x13) + U8("ioout") + "@end\r\n";
     c += Recv("SarnS_ADIn", "18FF0204", 0x14) + U8("adin") + "@end\r\n";
@@ -140,6 +142,29 @@ bool ScriptedInput::WaitForEnter()
         return false;
     lines.pop_front();
     return true;
+}
+
+void ResetPlan()
+{
+    g_ChannelRoles = ChannelRoleConfig();
+    g_DebugCommands = DebugCommandConfig();
+    g_TestSwitches = TestSwitchConfig();
+    g_TestOrder = TestOrderConfig();
+    g_DeviceInfo = DeviceInfoConfig();
+    g_ConfigParamTest = ConfigParamTestConfig();
+    g_WakeupTest = WakeupTestConfig();
+    g_CanWakeupSwitches = CanWakeupSwitchConfig();
+    g_EepromTest = EepromTestConfig();
+    g_RtcTest = RtcTestConfig();
+    g_SpiTest = SpiTestConfig();
+    g_SpiClear = SpiClearConfig();
+    g_ExternalCommTest = ExternalCommTestConfig();
+    g_PowerTest = PowerTestConfig();
+    g_IoTest = IoTestConfig();
+    g_CanTest = CanTestConfig();
+    g_InsulationTest = InsulationTestConfig();
+    g_HighVoltageTest = HighVoltageTestConfig();
+    g_AfeCurrentTest = AfeCurrentTestConfig();
 }
 
 void WriteText(const std::string& path, const std::string& text)

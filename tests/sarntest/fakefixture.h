@@ -12,7 +12,8 @@
 
 namespace sarntest {
 
-// Fixture channels (SarnC_ commands, SarnS_ read-backs) and board channels (设备信息, 设备版本,
+// Fixture channels (SarnC_ commands, SarnS_ read-backs; the PWM outputs hold the wake-up level 高电平) and
+// board channels (设备信息, 设备版本,
 // 设备写入, 调试命令, 一键检测模式); `withAmmeter` adds UCS采集电流表信息.
 std::string FixtureConfig(bool withAmmeter = false);
 
@@ -55,6 +56,9 @@ public:
     int pauses = 0;
     int reads = 0;
 };
+
+// Every record of the test plan as before any plan was loaded (the loaders only set the keys they find).
+void ResetPlan();
 
 // Writes `text` to `path` (GBK bytes as given).
 void WriteText(const std::string& path, const std::string& text);

@@ -8,6 +8,7 @@
 #include "SarnTest/fixturecontrol.h"
 #include "SarnTest/signalaccess.h"
 #include "SarnTest/testplan.h"
+#include "SarnTest/tickclock.h"
 #include "tests/sarntest/fakefixture.h"
 
 using namespace sarntest;
@@ -135,14 +136,23 @@ TEST_F(Fixture, ThePowerRelayWaitsForItsReadBack)
     EXPECT_EQ(1u, Value("SarnC_LEDB")) << "switching off leaves the blue lamp";
 }
 
-TEST_F(Fixture, ASilentFixtureEndsThePowerRelayWaitAfterItsLimit)
+// A relay that never answers halts the station after 5 s (50 waits of 100 ms) with the read-back message.
+TEST_F(Fixture, ASilentPowerRelayHaltsAfterFiveSeconds)
 {
-    FakeFixture slow(table, 1000);  // every tick read is a second: one read per wait
-    slow.echo = false;
-    EXPECT_FALSE(SwitchOnPowerRelay());
-    // 100000 waits of 100 ms.
-    EXPECT_GE(slow.ticks, 100000u);
-    EXPECT_LT(slow.ticks, 300000u);
+    for (uint32_t on : {1u, 0u}) {
+        console.transcript.clear();
+        FakeFixture slow(table, 1);
+        slow.echo = false;
+        table.Sig("SarnS_HRLY1").value = 1 - on;
+        table.Sig("SarnS_HRLY1").valid = 1;
+        HaltCatcher halt;
+        const uint64_t start = TickCount64();
+        EXPECT_THROW(on ? SwitchOnPowerRelay() : SwitchOffPowerRelay(), Halted);
+        const uint64_t waited = TickCount64() - start;
+        EXPECT_GE(waited, 5000u) << on;
+        EXPECT_LT(waited, 6000u) << on;
+        EXPECT_EQ("<4>         SarnC_HRLY1设置" + std::to_string(on) + "失败\n<7>", console.transcript);
+    }
 }
 
 TEST_F(Fixture, ADioWakeSourceIsMadeAnOutputFirst)

@@ -216,8 +216,10 @@ TEST_F(FtpUpload, DuplicateSearchOverTheDayFoldersOfModelAndRunMode)
     } cases[] = {
         {"DUP-1", "HEX", 0x12c, "DUP/1/生产检测报告/2022-01-20/DUP-1-20220120-12c- 7- 3-01-合格.txt", true},
         {"DUP-2", "HEX", 0x12c, "DUP/2/生产检测报告/2022-01-21/DUP-2-20220121-12c- 7- 3-01-异常.txt", true},
-        {"DUP-3", "DEC", 300, "DUP/3/生产检测报告/2021-12-31/DUP-3-20211231-3001- 7- 3-01-合格.txt", true},
-        {"DUP-4", "DEC", 2022, "DUP/4/生产检测报告/2022-01-20/DUP-4-20220120-77- 7- 3-01-合格.txt", true},
+        {"DUP-3", "DEC", 300, "DUP/3/生产检测报告/2021-12-31/DUP-3-20211231-300- 7- 3-01-合格.txt", true},
+        // The same digits inside a longer ID or in the date are other boards.
+        {"DUP-4", "DEC", 300, "DUP/4/生产检测报告/2021-12-31/DUP-4-20211231-3001- 7- 3-01-合格.txt", false},
+        {"DUP-9", "DEC", 2022, "DUP/9/生产检测报告/2022-01-20/DUP-9-20220120-77- 7- 3-01-合格.txt", false},
         {"DUP-5", "HEX", 0x12c, "DUP/5/生产检测报告/2022-01-20/DUP-5-20220120-12d- 7- 3-01-合格.txt", false},
         {"DUP-6", "HEX", 0x12c, "DUP/6/出厂检测报告/2022-01-20/DUP-6-20220120-12c- 7- 3-01-合格.txt", false},
         {"DUP-7", "HEX", 0x12c, "DUP/7/生产检测报告/2022-01-20/12c/other.txt", false},

@@ -78,7 +78,7 @@ TEST(Program, TestsOneBoardAgainstTheSharedTableOfAnotherProcess)
     std::string out = ReadText(dir + "\\output.txt");
     ASSERT_EQ(0, code) << out;
     EXPECT_NE(std::string::npos, out.find("*********************** 生产模式 ***********************")) << out;
-    EXPECT_NE(std::string::npos, out.find("本程序未包含测试项目: 唤醒测试")) << out;
+    EXPECT_NE(std::string::npos, out.find(">>>唤醒测试...")) << out;
     EXPECT_NE(std::string::npos, out.find("----------------- 测    试    通    过 ----------------")) << out;
     EXPECT_NE(std::string::npos, out.find("本次已测试数量:1，其中合格品数量:1，不合格品数量0")) << out;
     EXPECT_EQ(1u, table.Sig("SarnC_LEDO").value) << "the pass lamp";

@@ -117,7 +117,7 @@ class Sequence : public ::testing::Test {
 protected:
     Sequence()
     {
-        ResetPlanRecords();
+        ResetPlan();
         g_calls.clear();
         g_results.clear();
         g_uploads.clear();
@@ -139,31 +139,7 @@ protected:
         CloseReportFile(&ReportFile);
         StopFailBlink();
         FreeConfig();
-        ResetPlanRecords();
-    }
-
-    // The plan's records as before any plan was loaded (loaders only set the keys they find).
-    static void ResetPlanRecords()
-    {
-        g_ChannelRoles = ChannelRoleConfig();
-        g_DebugCommands = DebugCommandConfig();
-        g_TestSwitches = TestSwitchConfig();
-        g_TestOrder = TestOrderConfig();
-        g_DeviceInfo = DeviceInfoConfig();
-        g_ConfigParamTest = ConfigParamTestConfig();
-        g_WakeupTest = WakeupTestConfig();
-        g_CanWakeupSwitches = CanWakeupSwitchConfig();
-        g_EepromTest = EepromTestConfig();
-        g_RtcTest = RtcTestConfig();
-        g_SpiTest = SpiTestConfig();
-        g_SpiClear = SpiClearConfig();
-        g_ExternalCommTest = ExternalCommTestConfig();
-        g_PowerTest = PowerTestConfig();
-        g_IoTest = IoTestConfig();
-        g_CanTest = CanTestConfig();
-        g_InsulationTest = InsulationTestConfig();
-        g_HighVoltageTest = HighVoltageTestConfig();
-        g_AfeCurrentTest = AfeCurrentTestConfig();
+        ResetPlan();
     }
 
     // Runs the program with the plan and the answers; the mode argument as given.
@@ -469,6 +445,65 @@ TEST_F(Sequence, ModeThreeRunsTheCalibrationOnceWithoutStationDataOrReport)
     EXPECT_TRUE(g_calls.empty());
 }
 
+TEST_F(Sequence, StationDataWithPathCharactersIsRefusedAndAskedAgain)
+{
+    ScriptedInput input{"M/7\n", "..\n", "M7\n", "W\\9\n", "W9\n", "\n"};
+    ASSERT_EQ(0, Run("0", input));
+    const std::string& out = console.transcript;
+    const std::string machine = "<4>输入机号含有文件名不允许的字符（\\ / : * ? \" < > |）或“..”\n<7>请输入机号:";
+    const std::string worker = "<4>输入工号含有文件名不允许的字符（\\ / : * ? \" < > |）或“..”\n<7>请输入工号:";
+    EXPECT_NE(std::string::npos, out.find("请输入机号:" + machine + machine + "请输入工号:" + worker)) << out;
+    std::vector<std::string> reports = Reports();
+    ASSERT_EQ(1u, reports.size());
+    EXPECT_NE(std::string::npos, reports[0].find("-M7-W9-01-")) << reports[0];
+}
+
+// Puts a file under the board's pass name while the board runs, so that the report cannot take it.
+bool TakePassName(int)
+{
+    char pass[REPORT_TEXT_SIZE];
+    if (MakeResultName(pass, ReportPath, REPORT_PASS_SUFFIX))
+        WriteText(SysPath(pass), "someone else's");
+    WriteReport(ReportFile, "item line\n");
+    return true;
+}
+
+TEST_F(Sequence, AReportThatCannotTakeItsPassNameIsShownInRedAndKeepsItsName)
+{
+    const TestItemEntry items[] = {{ITEM_WAKEUP, TakePassName}};
+    setup.items = items;
+    setup.itemCount = 1;
+    ScriptedInput input{"M7\n", "W9\n", "\n"};
+    ASSERT_EQ(0, Run("0", input));
+    std::vector<std::string> reports = Reports();
+    ASSERT_EQ(2u, reports.size());
+    const std::string pass = reports[0], provisional = reports[1];  // "-01-合格.txt" sorts before "-01.txt"
+    EXPECT_TRUE(EndsWith(provisional, "-01.txt")) << provisional;
+    EXPECT_TRUE(EndsWith(pass, REPORT_PASS_SUFFIX)) << pass;
+    EXPECT_EQ("someone else's", ReportText(pass));
+    EXPECT_NE(std::string::npos, ReportText(provisional).find("item line\r\n")) << "the report kept its lines";
+    const std::string& out = console.transcript;
+    EXPECT_NE(std::string::npos, out.find("<4>\n测试报告无法改名为")) << out;
+    EXPECT_NE(std::string::npos, out.find("，保留原名")) << out;
+    EXPECT_EQ(1, totals.passed);
+}
+
+TEST_F(Sequence, WithoutPelloransTableTheProgramShowsOneRedLineAndHalts)
+{
+    ScriptedInput input{"M7\n", "W9\n", "\n"};
+    WriteText(dir + "/plan.ini", plan.Text());
+    CIniFile ini("plan.ini");
+    setup.input = &input;
+    char arg0[] = "SarnTest";
+    std::string a1 = table.path, a2 = enginetest::UniqueTableName(), a3 = "0";
+    char* argv[] = {arg0, &a1[0], &a2[0], &a3[0], nullptr};
+    HaltCatcher halt;
+    EXPECT_THROW(RunSarnTest(4, argv, ini, setup, &totals), Halted);
+    EXPECT_EQ("<4>共享通道表“" + a2 + "”不存在或小于通道配置所需：Pelloran必须运行并打开其设备窗口\n<7>",
+              console.transcript);
+    EXPECT_EQ(0, input.reads);
+}
+
 struct HaltCase {
     const char* name;
     const char* mode;
@@ -477,7 +512,6 @@ struct HaltCase {
     std::string extra;     // extra sections
     bool productIdMissing;
     const char* message;
-    bool planMessage;  // printed by the plan loader on the standard output
 };
 
 class SequenceHalts : public Sequence, public ::testing::WithParamInterface<HaltCase> {};
@@ -497,10 +531,8 @@ TEST_P(SequenceHalts, TheMessageStaysAndNothingFollows)
     }
     ScriptedInput input{"M7\n", "W9\n", "\n", "123\n"};
     HaltCatcher halt;
-    testing::internal::CaptureStdout();
     EXPECT_THROW(Run(c.mode, input), Halted);
-    std::string printed = testing::internal::GetCapturedStdout();
-    const std::string& out = c.planMessage ? printed : console.transcript;
+    const std::string& out = console.transcript;
     ASSERT_GE(out.size(), strlen(c.message));
     EXPECT_EQ(c.message, out.substr(out.size() - strlen(c.message))) << out;
     EXPECT_EQ(0, totals.tested);
@@ -515,7 +547,14 @@ INSTANTIATE_TEST_SUITE_P(
         HaltCase{"EmptyMode", "", "", "", "", false, "\nBat文件模式设置不合法,请重新配置\n"},
         HaltCase{"NoTemperatureSwitch", "2", "", "", "", false, "未使能温度检测，无动态校准内容\n"},
         HaltCase{"PlanError", "0", "", "", "[StageComparion区间]\r\n1=1\r\n", false,
-                 "INI_ERROR:区间比较起始号和比对长度必须成对出现，请检查SECTION[StageComparion区间]\n", true},
+                 "INI_ERROR:区间比较起始号和比对长度必须成对出现，请检查SECTION[StageComparion区间]\n"},
+        // The model names reports and their folders on the server: no path characters, no "..".
+        HaltCase{"ModelWithAPathSeparator", "0", "设备型号=AB/C-1\r\n", "", "", false,
+                 "INI_ERROR:设备型号“AB/C-1”含有文件名不允许的字符（\\ / : * ? \" < > |）或“..”，"
+                 "请检查SECTION[设备信息]\n"},
+        HaltCase{"ModelWithDotDot", "0", "设备型号=..-1\r\n", "", "", false,
+                 "INI_ERROR:设备型号“..-1”含有文件名不允许的字符（\\ / : * ? \" < > |）或“..”，"
+                 "请检查SECTION[设备信息]\n"},
         HaltCase{"ProductIdMissing", "0", kIdDialogue + "设备ID起始位=1\r\n设备ID长度=3\r\n", "", "", true,
                  "“产品ID”数据查找失败,请检查配置文件\n"},
         HaltCase{"IdFieldOutsideTheLine", "0", kIdDialogue + "设备ID起始位=50\r\n设备ID长度=7\r\n", "", "", false,
@@ -523,6 +562,27 @@ INSTANTIATE_TEST_SUITE_P(
         HaltCase{"NoIdLength", "0", kIdDialogue + "设备ID起始位=1\r\n", "", "", false,
                  "设备ID起始位或设备ID长度设置不合法,请检查配置文件\n"}),
     [](const ::testing::TestParamInfo<HaltCase>& info) { return std::string(info.param.name); });
+
+TEST(UploadSettings, AServerAddressMayNameItsPort)
+{
+    const struct {
+        const char* text;
+        const char* server;
+        uint16_t port;
+    } cases[] = {
+        {"ftp.example", "ftp.example", 21},      {"127.0.0.1:2121", "127.0.0.1", 2121},
+        {"host:0", "host:0", 21},                {"host:65536", "host:65536", 21},
+        {"host:21x", "host:21x", 21},            {"fe80::1", "fe80::1", 21},
+        {":2121", ":2121", 21},                  {"host:", "host:", 21},
+    };
+    for (const auto& c : cases) {
+        g_DeviceInfo.ftpServer.value = c.text;
+        UploadSettings s = UploadSettingsFromPlan();
+        EXPECT_EQ(c.server, s.server) << c.text;
+        EXPECT_EQ(c.port, s.port) << c.text;
+    }
+    g_DeviceInfo = DeviceInfoConfig();
+}
 
 TEST(ScannedId, FieldLastCharacterAndBase)
 {

@@ -471,7 +471,7 @@ TEST(SignalAccessUnattached, BeforeOpeningEveryLookupFails)
     EXPECT_TRUE(ClearAllSignals());
 }
 
-TEST(SignalAccessUnattached, WithoutPelloranTheTableIsPrivate)
+TEST(SignalAccessUnattached, WithoutPelloransTableOpeningFails)
 {
     os::RecordingSink messages;
     enginetest::TempDir dir;
@@ -481,7 +481,7 @@ TEST(SignalAccessUnattached, WithoutPelloranTheTableIsPrivate)
     std::string name = enginetest::UniqueTableName();
     char arg0[] = "SarnTest", arg3[] = "0";
     char* argv[] = {arg0, &path[0], &name[0], arg3, nullptr};
-    EXPECT_TRUE(OpenChannelTable(4, argv));
+    EXPECT_FALSE(OpenChannelTable(4, argv));
     EXPECT_FALSE(SarnChannelManager().IsShared());
     EXPECT_TRUE(SetSignalValue("SarnC_LEDR", 1)) << "lookups work";
     EXPECT_EQ(0, IsChannelValid("Status")) << "nothing is ever received";

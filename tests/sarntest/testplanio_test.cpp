@@ -109,7 +109,7 @@ TEST(TestPlanIo, NumberListsHoldFiftyItems)
     bool ok = true;
     std::string printed = Printed([&] { ok = LoadIoItems(ini51, io); });
     EXPECT_FALSE(ok);
-    EXPECT_EQ(printed, "INI_ERROR:SECTION[IO输出测试项目]共51行，超过上限50行，请检查SECTION[IO输出测试项目]\n");
+    EXPECT_EQ(printed, "INI_ERROR:SECTION[IO输出测试项目]第51行超过上限50行，请检查SECTION[IO输出测试项目]\n");
     EXPECT_EQ(io.ioOutputs.count, 0u);
     // The PWM lists have no limit.
     WritePlanFile("io_pwm.ini", "[PWM输入测试项目]\r\n" + Lines("pwm", 80, "a,b"));

@@ -151,23 +151,29 @@ TEST(DuplicateSearch, DayFoldersAreSafeFoldersOnly)
     EXPECT_EQ(DayFolderNames(entries), (Pieces{"2022-01-20", "2022-01-21"}));
 }
 
-TEST(DuplicateSearch, FileNameHoldingTheIdText)
+TEST(DuplicateSearch, AReportNameHoldingTheIdFieldExactly)
 {
     const std::string pass = Gbk(u8"ABC-123-20220121-12c- 7- 3-01-合格.txt");
+    const std::string fail = Gbk(u8"ABC-123-20220121-12c- 7- 3-02-异常.txt");
     const struct {
         std::vector<FtpEntry> entries;
         const char* id;
         bool duplicate;
     } cases[] = {
         {{{pass, false}}, "12c", true},
+        {{{fail, false}}, "12c", true},
         {{{pass, false}}, "12d", false},
-        {{{"ABC-123-20220121-3001- 7- 3-01.txt", false}}, "300", true},  // part of a longer number
-        {{{pass, false}}, "2022", true},                                     // the date part of the name
-        {{{"12c", true}}, "12c", false},                                     // folders do not count
+        {{{pass, false}}, "2c", false},                                       // the end of a longer ID
+        {{{"ABC-123-20220121-3001- 7- 3-01.txt", false}}, "300", false},    // part of a longer number
+        {{{"ABC-123-20220121-3001- 7- 3-01.txt", false}}, "3001", true},
+        {{{pass, false}}, "2022", false},                                     // the date part of the name
+        {{{pass, false}}, "20220121", true},                                  // a field all the same
+        {{{"12c", true}}, "12c", false},                                      // folders do not count
         {{}, "12c", false},
-        {{{"a.txt", false}, {"b-12c.txt", false}}, "12c", true},
-        {{{kLetterCTrail + "x.txt", false}}, "c", false},  // second byte of a GBK character
-        {{{kLetterCTrail + "c.txt", false}}, "c", true},
+        {{{"a.txt", false}, {"b-12c.txt", false}}, "12c", false},
+        {{{"a.txt", false}, {"b-12c-x.txt", false}}, "12c", true},
+        {{{"a-" + kLetterCTrail + "-x.txt", false}}, "c", false},  // "c" as the second byte of a GBK character
+        {{{"a-" + kLetterCTrail + "-c-.txt", false}}, "c", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HasDeviceIdFile(c.entries, c.id), c.duplicate) << c.id;

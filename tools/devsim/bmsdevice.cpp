@@ -107,6 +107,7 @@ bool CBmsDevice::LoadConfig(const std::string& path, std::string* error)
     }
     m_signals.assign(m_config.Signals().size(), SignalState());
     m_written.assign(m_config.Signals().size(), 0.0);
+    m_writtenRaw.assign(m_config.Signals().size(), 0);
     for (size_t i = 0; i < m_signals.size(); i++) {
         const ConfigSignal& s = m_config.Signals()[i];
         m_signals[i].source =
@@ -130,6 +131,31 @@ int CBmsDevice::FindChannel(const std::string& name) const
         if (m_config.Channels()[i].name == name)
             return (int)i;
     return -1;
+}
+
+int CBmsDevice::FindSignal(const std::string& name) const
+{
+    for (size_t i = 0; i < m_config.Signals().size(); i++)
+        if (m_config.Signals()[i].name == name)
+            return (int)i;
+    return -1;
+}
+
+void CBmsDevice::SetRaw(int signal, uint32_t raw)
+{
+    if (signal < 0 || (size_t)signal >= m_signals.size())
+        return;
+    // A raw pattern of a signed signal stands for a negative value when its top bit is set.
+    const ConfigSignal& s = m_config.Signals()[signal];
+    double value = raw;
+    if (s.IsSigned()) {
+        int width = (int)s.Length() < TypeWidth(s.dataType) ? (int)s.Length() : TypeWidth(s.dataType);
+        uint64_t top = 1ull << (width - 1);
+        uint64_t bits = width >= 32 ? raw : (raw & ((1ull << width) - 1));
+        value = bits & top ? (double)bits - (double)(top << 1) : (double)bits;
+    }
+    m_signals[signal].source = CValueSource::Constant(value, true);
+    m_signals[signal].k = 0;
 }
 
 std::vector<int> CBmsDevice::FindSignals(const std::string& pattern, bool recvOnly, std::string* error) const
@@ -450,6 +476,7 @@ void CBmsDevice::OnWrite(int index, const std::vector<uint8_t>& payload, double 
             line += " " + textcodec::GbkToUtf8(s.name) + "=[" + Hex(b.data(), (int)b.size()) + "]";
         } else {
             uint32_t raw = bitfield::Extract(payload, s.firstBit, s.lastBit, c.littleOrder);
+            m_writtenRaw[i] = raw;
             line += " " + textcodec::GbkToUtf8(s.name) + "=" + std::to_string(raw);
             m_written[i] = ToPhysical(s, raw);
         }
@@ -475,6 +502,7 @@ void CBmsDevice::OnWrite(int index, const std::vector<uint8_t>& payload, double 
         }
     }
     bus.Event(line);
+    OnChannelWritten(index, now);
 }
 
 void CBmsDevice::OnFrame(const BusFrame& frame, double now, CDeviceBus& bus)
@@ -547,6 +575,10 @@ void CBmsDevice::Tick(double now, CDeviceBus& bus)
     }
     for (size_t i = 0; i < m_channels.size(); i++) {
         ChannelState& st = m_channels[i];
+        if (!Answers((int)i, now)) {
+            st.answers.clear();  // a request to a silent device goes unanswered
+            continue;
+        }
         if (st.mode == PERIODIC && now >= st.nextDue) {
             SendTransfer((int)i, now, bus);
             // Keep the rhythm, but do not catch up on a backlog after a pause.

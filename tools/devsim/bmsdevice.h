@@ -46,6 +46,18 @@ public:
     // The payload the device would send for channel `index` at scenario time t.
     std::vector<uint8_t> BuildPayload(int index, double t);
 
+protected:
+    // Hooks of derived models (a board that sleeps, a fixture that answers its commands):
+    // whether the device sends RECV channel `index` now (a sleeping board answers nothing), and a complete
+    // write of SEND channel `index` whose raw values WrittenRaw now holds.
+    virtual bool Answers(int index, double now) { return true; }
+    virtual void OnChannelWritten(int index, double now) {}
+    // The raw value of a SEND signal as last written (0 before), and a RECV signal's value from now on.
+    uint32_t WrittenRaw(int signal) const { return m_writtenRaw[signal]; }
+    void SetRaw(int signal, uint32_t raw);
+    int FindChannel(const std::string& name) const;
+    int FindSignal(const std::string& name) const;
+
 private:
     enum Mode { ON_REQUEST, PERIODIC, OFF };
     struct ChannelState {
@@ -79,7 +91,6 @@ private:
     bool NeedConfig(std::string* error) const;
     // Signals whose name matches (with * at the end or anywhere); `recvOnly` keeps those the device sends.
     std::vector<int> FindSignals(const std::string& pattern, bool recvOnly, std::string* error) const;
-    int FindChannel(const std::string& name) const;
     bool Assign(const std::vector<std::string>& w, size_t nameAt, bool apply, std::string* error);
     bool ParseEcho(const std::vector<std::string>& w, std::string* error);
     void SendTransfer(int index, double now, CDeviceBus& bus);
@@ -100,6 +111,7 @@ private:
     std::vector<ChannelState> m_channels;
     std::vector<SignalState> m_signals;
     std::vector<double> m_written;  // physical value of each SEND signal as last written (initial before)
+    std::vector<uint32_t> m_writtenRaw;  // raw values of the SEND signals as last written (0 before)
     std::vector<CFrameAssembler> m_assemblers;  // one per channel (used for SEND channels)
     std::vector<EchoRule> m_echoes;
     std::vector<PendingEcho> m_pending;

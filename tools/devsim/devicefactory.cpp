@@ -4,6 +4,7 @@
 #include "tools/devsim/bootloaderdevice.h"
 #include "tools/devsim/counterdevice.h"
 #include "tools/devsim/historydevice.h"
+#include "tools/devsim/stationdevice.h"
 
 std::unique_ptr<CDevice> CreateDevice(const std::string& kind, const std::string& name, const DeviceOptions& options,
                                       std::string* error)
@@ -16,6 +17,8 @@ std::unique_ptr<CDevice> CreateDevice(const std::string& kind, const std::string
         return std::unique_ptr<CDevice>(new CBootloaderDevice(name));
     if (kind == "history")
         return std::unique_ptr<CDevice>(new CHistoryDevice(name));
-    *error = "unknown device kind \"" + kind + "\" (bms, counter, bootloader, history)";
+    if (kind == "station")
+        return std::unique_ptr<CDevice>(new CStationDevice(name, options.configOverride, options.addressOverride));
+    *error = "unknown device kind \"" + kind + "\" (bms, counter, bootloader, history, station)";
     return nullptr;
 }

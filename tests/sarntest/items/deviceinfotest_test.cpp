@@ -205,8 +205,9 @@ TEST_P(DeviceInfoBlock, Outcome)
     EXPECT_NE(std::string::npos, console.transcript.find(std::string(c.outcome))) << console.transcript;
     EXPECT_EQ(c.downloads, block->downloads);
     EXPECT_EQ(c.downloads, board.powerCycles);
-    if (c.downloads > 0)
+    if (c.downloads > 0) {
         EXPECT_EQ(std::string::npos, console.transcript.find("比对")) << "a download decides alone";
+    }
     ExpectAtRest();
 }
 
