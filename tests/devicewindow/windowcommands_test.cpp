@@ -9,6 +9,7 @@
 #include "pelloran/devicewindow/alarmdlg.h"
 #include "pelloran/devicewindow/alarmrecorder.h"
 #include "pelloran/devicewindow/devicewindowres.h"
+#include "pelloran/engine/canframe.h"
 #include "pelloran/engine/commonfunc.h"
 #include "pelloran/pelloranapp.h"
 #include "pelloran/shell/globalpararecord.h"
@@ -376,6 +377,66 @@ TEST_F(WindowCommands, TheAlarmViewerListsTheBackupAndClearsAfterKeepingACopy)
     EXPECT_EQ(0u, Lines(work.File("RecordWarnInfoFile/AlarmRecord-backup.txt")));
     EXPECT_EQ("x,y,\r\n", dialogtestText(work.File("RecordWarnInfoFile/AlarmRecord_clear.txt")));
     EXPECT_TRUE(::GetFileAttributesA(CAlarmDlg::kClearFile) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+// The silence watch of timer 4 with the window's own ticks instead of seconds: the 50th silent second
+// clears the receive channels once and logs it, the rows repeat the last values built while frames came;
+// past the 100th they show the cleared table; a frame starts the count again.
+TEST_F(WindowCommands, SilenceClearsAtFiftySecondsAndRowsRepeatUntilPastAHundred)
+{
+    window = Open(0, 0);
+    ASSERT_TRUE(window);
+    auto frame = [&](uint8_t value) {
+        CanFrame f = {};
+        f.info = CANFRAME_INFO_RECV;
+        SetRecvFrameId(f, 0x1830F401);  // channel 通道0 of device address 1
+        f.data[0] = value;
+        window->SetCanDta(&f);
+        window->ProcessFrames(1);
+    };
+    auto seconds = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            Timer(window, 4);
+    };
+    auto lastValue = [&]() {  // the 值0 cell of the last row: number, time, 值0, 值1
+        const std::string text = dialogtestText(Records(".txt").at(0));
+        const size_t row = text.rfind('\n', text.size() - 2) + 1;
+        const size_t begin = text.find('\t', text.find('\t', row) + 1) + 1;
+        return text.substr(begin, text.find('\t', begin) - begin);
+    };
+    const std::string clearLog = work.File("run/R_ClearData.txt");
+    frame(11);
+    window->ProcessFrames(3);  // the first tick writes the header
+    window->ProcessFrames(3);
+    ASSERT_EQ(1u, Records(".txt").size());
+    EXPECT_EQ("11", lastValue());
+    frame(22);
+    seconds(49);
+    window->ProcessFrames(3);
+    EXPECT_EQ("22", lastValue());
+    EXPECT_FALSE(fs::exists(clearLog));
+    seconds(1);  // the 50th silent second
+    EXPECT_EQ(50u, window->SilenceSeconds());
+    ASSERT_TRUE(fs::exists(clearLog));
+    EXPECT_EQ(1u, Lines(clearLog));
+    EXPECT_NE(std::string::npos, dialogtestText(clearLog).find("清除数据"));
+    window->ProcessFrames(3);
+    EXPECT_EQ("22", lastValue());  // repeated, not the cleared 0
+    seconds(50);                   // the 100th
+    window->ProcessFrames(3);
+    EXPECT_EQ("22", lastValue());
+    seconds(1);  // past the 100th: the table as it is
+    window->ProcessFrames(3);
+    EXPECT_EQ("0", lastValue());
+    seconds(200);
+    EXPECT_EQ(1u, Lines(clearLog));  // cleared once per silence
+    EXPECT_EQ(6u, Lines(Records(".txt").at(0)));  // header and five rows
+    frame(33);
+    EXPECT_EQ(0u, window->SilenceSeconds());
+    window->ProcessFrames(3);
+    EXPECT_EQ("33", lastValue());
+    seconds(50);
+    EXPECT_EQ(2u, Lines(clearLog));
 }
 
 }  // namespace
