@@ -36,4 +36,5 @@ list(APPEND GUI_SOURCES
 # The tools' dialogs are in res/tools.rc, included by res/pelloran.rc: a change to them rebuilds the
 # program's resources (windres leaves no dependency file).
 set(TOOLS_RESOURCES ${CMAKE_SOURCE_DIR}/res/tools.rc ${CMAKE_CURRENT_LIST_DIR}/toolsresource.h)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/res/pelloran.rc PROPERTIES OBJECT_DEPENDS "${TOOLS_RESOURCES}")
+# Appended: the device window adds its own resource files to the same property.
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/res/pelloran.rc APPEND PROPERTY OBJECT_DEPENDS ${TOOLS_RESOURCES})
