@@ -12,7 +12,7 @@ win="$PELLORAN_BUILD/win"
 out="${1:-$PELLORAN_BUILD/screenshots/devicewindow}"
 mkdir -p "$PELLORAN_BUILD" "$out"
 cmake -S "$PROJECT_ROOT" -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PROJECT_ROOT/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$win" -j "$(nproc)" --target devicewindow_window_tests >/dev/null
+cmake --build "$win" -j "${PELLORAN_JOBS:-$(nproc)}" --target devicewindow_window_tests >/dev/null
 exe_dir="$win/tests/devicewindow"
 
 # A screen wider than the window of resolution choice 0 (1366 pixels).
