@@ -3,7 +3,8 @@
 # and English: scripts/run, on a 1440 x 900 screen, enters the demo system from the launcher and presses the
 # tool-bar button of one panel (relay control, DCS fixture, bar-code check, vehicle speed), then takes the
 # screenshot with the device's live values behind it. The rule editor is opened by the tool settings window;
-# its picture is in tests/devicewindow/screenshots.sh.
+# its picture is in tests/devicewindow/screenshots.sh. Run it while no other Wine program of the checkout is
+# up: the prefix's windows then show on another script's screen and these pictures stay black.
 #   tests/devicewindow/program_screenshots.sh [OUT]   (default $PELLORAN_BUILD/screenshots/devicewindow-program)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
