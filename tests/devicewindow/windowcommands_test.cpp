@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "pelloran/devicewindow/alarmdlg.h"
 #include "pelloran/devicewindow/alarmrecorder.h"
@@ -437,6 +438,60 @@ TEST_F(WindowCommands, SilenceClearsAtFiftySecondsAndRowsRepeatUntilPastAHundred
     EXPECT_EQ("33", lastValue());
     seconds(50);
     EXPECT_EQ(2u, Lines(clearLog));
+}
+
+// A replay in save mode 3: the replay pump's text rows (its own thread, its own record state) and the
+// workbook rows of the GUI thread, with the deferred close between them, leave both files whole.
+TEST_F(WindowCommands, AReplayInSaveModeThreeWritesBothFilesWhole)
+{
+    window = Open(3, 0);
+    ASSERT_TRUE(window);
+    const int replayTicks = 400, saveTicks = 60;
+    std::thread pump([&] {
+        for (int i = 0; i < replayTicks; ++i) {
+            window->SetTime(100u * (uint32_t)(i + 1));
+            window->WriteRecordTxt();
+        }
+    });
+    for (int i = 0; i < saveTicks; ++i) {
+        window->ProcessFrames(3);
+        if (i % 10 == 0)
+            Timer(window, 3);
+    }
+    pump.join();
+    delete window;  // the files are closed, the workbook written
+    window = nullptr;
+
+    ASSERT_EQ(1u, Records(".txt").size());
+    const std::string text = dialogtestText(Records(".txt")[0]);
+    std::vector<std::string> lines;
+    for (size_t p = 0; p < text.size();) {
+        const size_t end = text.find("\r\n", p);
+        ASSERT_NE(std::string::npos, end) << "a row without its end at " << p;
+        lines.push_back(text.substr(p, end - p));
+        p = end + 2;
+    }
+    ASSERT_EQ((size_t)replayTicks, lines.size());  // the header, then a row for every later tick
+    for (int n = 1; n < replayTicks; ++n) {
+        // Number, then the replay time of the tick that wrote it (the first tick wrote the header).
+        const std::string want = std::to_string(n) + "\t" + std::to_string(100 * (n + 1)) + "\t";
+        EXPECT_EQ(0u, lines[n].find(want)) << lines[n];
+    }
+
+    ASSERT_EQ(1u, Records(".xls").size());
+    Xls::XlsBook book;
+    ASSERT_TRUE(book.Load(Records(".xls")[0].c_str()));
+    Xls::XlsSheet* sheet = book.GetSheetByName("Sheet1");
+    ASSERT_TRUE(sheet);
+    int rows = 0;
+    while (Xls::XlsCell* cell = sheet->PeekCell(rows + 1, 0)) {
+        if (cell->GetKind() == Xls::XlsCell::EMPTY)
+            break;
+        EXPECT_EQ((double)rows, cell->GetReal());
+        ++rows;
+    }
+    EXPECT_EQ(saveTicks, rows);
+    book.Close();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <vector>
 
 #include "pelloran/devicewindow/devicewindowres.h"
 #include "pelloran/pelloranapp.h"
@@ -270,6 +272,19 @@ TEST_F(WindowSetup, TheProgramOpensTheWindowOverTheDesktopWithItsTitle)
     EXPECT_EQ(0x21, system->GetAddress());
     delete system;
     EXPECT_FALSE(::IsWindow(hwnd));
+}
+
+// The set-up empties the clear log of the silence watch but keeps "MsgLog.csv": its login-skip and
+// write-failure lines are the program's record.
+TEST_F(WindowSetup, TheSetUpKeepsTheMessageLogAndEmptiesTheClearLog)
+{
+    WriteGbk(work.File("MsgLog.csv"), "2024-05-17 10:20:30,login skipped,\n");
+    WriteGbk(work.File("R_ClearData.txt"), "2024-05-17 10:20:30 清除数据\n");
+    window = OpenWindow(new TestPages(&log));
+    ASSERT_TRUE(window);
+    const std::vector<uint8_t> kept = shelltest::ReadBytes(work.File("MsgLog.csv"));
+    EXPECT_EQ("2024-05-17 10:20:30,login skipped,\r\n", std::string(kept.begin(), kept.end()));
+    EXPECT_FALSE(std::filesystem::exists(work.File("R_ClearData.txt")));
 }
 
 }  // namespace
