@@ -176,4 +176,20 @@ TEST_F(Alarms, AFolderThatCannotBeMadeIsToldOnceAndTheRecordingRetries)
     EXPECT_TRUE(fs::exists(Day(".txt")));
 }
 
+TEST_F(Alarms, TheBackupIsCopiedOnlyWhenTheRecordChanged)
+{
+    const std::string backup = e.dir.File("RecordWarnInfoFile/AlarmRecord-backup.txt");
+    Set("A", 0x01);
+    Tick();
+    ASSERT_TRUE(fs::exists(backup));
+    fs::remove(backup);  // what the viewer's clearing leaves, or a user's own deletion
+    Tick();              // no word changed: nothing written, nothing copied
+    Tick();
+    EXPECT_FALSE(fs::exists(backup));
+    Set("A", 0x00);
+    Tick();
+    EXPECT_EQ(Record(), ReadFile(backup));
+    EXPECT_TRUE(failures.Take().empty());
+}
+
 }  // namespace
