@@ -375,6 +375,10 @@ TEST_F(UpgradeEndToEnd, EachFailureEndsWithItsTextItsLogLinesAndTheEndCommand)
         }));
         const size_t logBefore = DevsimLog().size();
         RunLauncher(f.address, steps);
+        // The end command (0x05) on the bus, also where no device answers; the device took it as one.
+        char end[48];
+        snprintf(end, sizeof end, "IN  CAN1 18EF01%02X X 8 05 01 41 42 43 44 01 02", f.address);
+        EXPECT_NE(std::string::npos, DevsimLog().find(end, logBefore)) << "devsim saw the end command";
         if (f.address == 33)
             EXPECT_NE(std::string::npos, DevsimLog().find("EV boot B21 end command", logBefore)) << "devsim saw the end";
         if (f.message) {
