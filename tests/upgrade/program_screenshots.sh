@@ -13,7 +13,7 @@ win="$PELLORAN_BUILD/win"
 mkdir -p "$out"
 cmake --build "$PELLORAN_BUILD/native" -j "${PELLORAN_JOBS:-$(nproc)}" --target devsim >/dev/null
 cmake --build "$win" -j "${PELLORAN_JOBS:-$(nproc)}" --target Pelloran pwhash ControlCAN upgradedriver >/dev/null
-trap 'kill $devsim 2>/dev/null; kill $pelloran 2>/dev/null; stop_all' EXIT
+trap 'kill $devsim 2>/dev/null || true; kill $pelloran 2>/dev/null || true; stop_all' EXIT
 start_xvfb
 start_wine
 for lang in zh en; do
