@@ -497,16 +497,7 @@ void CChartCtrl::DrawLine(CDC* dc, const Layout& layout, const CChartSeries& ser
     if (!series.HasPointColors() && series.XAscending() && count > (size_t)columns &&
         series.XExtent(&xMin, &xMax) && xMin >= std::min(layout.bottomLow, layout.bottomHigh) &&
         xMax <= std::max(layout.bottomLow, layout.bottomHigh)) {
-        // The reducer's columns are the pixel columns the points are drawn in (a point goes to the nearest
-        // pixel, so each column reaches half a pixel either side of it); reduced over other columns, a
-        // column's lowest and highest point could fall into two pixels, and a band of samples would show gaps.
-        double low = layout.bottomLow, high = layout.bottomHigh;
-        if (high > low && columns > 1) {
-            const double halfPixel = (high - low) / (2.0 * (columns - 1));
-            low -= halfPixel;
-            high += halfPixel;
-        }
-        m_reducer.Begin(low, high, columns, &m_reducedX, &m_reducedY);
+        m_reducer.BeginPixels(layout.bottomLow, layout.bottomHigh, columns, &m_reducedX, &m_reducedY);
         for (size_t i = 0; i < count; ++i)
             m_reducer.Add(x[i], y[i]);
         m_reducer.Finish();
@@ -666,6 +657,7 @@ void CChartCtrl::DrawLegend(CDC* dc, const Layout& layout)
 void CChartCtrl::Draw(CDC* dc, const CRect& area)
 {
     Layout layout = ComputeLayout(dc, area);
+    m_drawnPlotWidth = layout.plot.Width();
     HDC hdc = dc->GetSafeHdc();
     int saved = ::SaveDC(hdc);
     ::IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);

@@ -45,7 +45,6 @@ const int kNarrowWindow = 1280;  // narrower windows move the command column 85 
 const int kNarrowShift = 85;
 // If the full store cannot be had in one piece the window still opens, with a shorter history.
 const uint32_t kSmallestStore = 10000;
-const int kColumnsPerPixel = 4;  // a drawing reduces each curve to columns of a quarter pixel
 
 struct ControlText {
     int id;
@@ -205,8 +204,8 @@ BOOL CTChartDlg::OnInitDialog()
     m_chart.BottomAxis().SetTitle("Cycle(s)");
     m_chart.LeftAxis().SetTitle("");
 
-    // Every drawing hands the chart at most two points per column and curve.
-    const size_t points = CChartColumnReducer::MaxPoints(kColumnsPerPixel * m_width);
+    // Every drawing hands the chart at most two points per pixel column and curve.
+    const size_t points = CChartColumnReducer::MaxPoints(m_width);
     m_plotX.reserve(points);
     m_plotY.reserve(points);
     m_spans.reserve(points);
@@ -388,19 +387,22 @@ void CTChartDlg::PlotArrays(const double* x, const double* y, size_t count, int 
 
 void CTChartDlg::ShowRange(const CurveRange& range)
 {
-    // Columns of a quarter pixel of the chart's width: its plot is a little narrower and its columns lie
-    // elsewhere (measuring the plot's texts on every tick would cost more), so the chart reduces once more
-    // to its own pixel columns; each of them then holds whole columns of ours with their extremes.
-    CRect chartClient;
-    m_chart.GetClientRect(&chartClient);
-    const int columns = chartClient.Width() > 0 ? kColumnsPerPixel * chartClient.Width() : 1;
+    // The pixel columns of the chart's plot as its last drawing found them (measuring its texts on every
+    // tick would cost more): the chart reduces once more to its own columns, which settles a change of them.
+    int columns = m_chart.DrawnPlotWidth();
+    if (columns <= 0) {
+        CRect chartClient;
+        m_chart.GetClientRect(&chartClient);
+        columns = chartClient.Width() > 0 ? chartClient.Width() : 1;
+    }
     bool spansFound = false;
     for (int i = 0; i < m_config.Count(); ++i) {
         if (!m_visible[i] || range.first >= range.end) {
             PlotArrays(nullptr, nullptr, 0, i);
             continue;
         }
-        m_reducer.Begin(m_store.Seconds(range.first), m_store.Seconds(range.end - 1), columns, &m_plotX, &m_plotY);
+        m_reducer.BeginPixels(m_store.Seconds(range.first), m_store.Seconds(range.end - 1), columns, &m_plotX,
+                              &m_plotY);
         if (!spansFound) {
             m_store.ColumnSpans(range.first, range.end, m_reducer, m_spans);  // the same for every curve
             spansFound = true;
