@@ -249,6 +249,30 @@ TEST_F(ViewPage, APartGroupListsItsActiveAlarmsAndGrowsAndShrinks)
     EXPECT_TRUE(s.noAlarm[1].shown);
 }
 
+TEST_F(ViewPage, NoAlarmTextsStayInTheirColumnsOnNarrowerPages)
+{
+    struct Case {
+        int width;
+        int column;  // x of the first alarm frame
+        int x[4];
+    } cases[] = {
+        {1366, 720, {750, 900, 1050, 1190}},
+        {1280, 690, {720, 870, 1020, 1160}},
+        {1024, 434, {464, 614, 764, 904}},
+    };
+    Load("", ";ALARMTYPE,Part,1,PART,\n@1,Bit0,Alarm,TRUE,\n@end\n");
+    for (const Case& c : cases) {
+        Main(c.width, 600);
+        const CMainPageModel::State& s = main.GetState();
+        EXPECT_EQ(c.column, s.alarmFrames[0].rect.x);
+        for (int g = 0; g < 4; ++g) {
+            EXPECT_EQ(PageRect(c.x[g], 33, 100, 45), s.noAlarm[g].rect) << c.width << " column " << g;
+            EXPECT_LT(c.column + 147 * g, c.x[g]) << c.width << " column " << g;
+            EXPECT_GT(c.column + 147 * g + 146, c.x[g] + 50) << c.width << " column " << g;
+        }
+    }
+}
+
 TEST_F(ViewPage, AutomaticArrangementFramesEighteenRowsAndPlacesTheRest)
 {
     std::string alarms = "自动补充排列,是,\n;ALARMTYPE,Many,25,PART,\n";
