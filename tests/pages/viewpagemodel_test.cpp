@@ -2,6 +2,7 @@
 // arrows, state of charge, alarm groups (ALL and PART), and the RTC set.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -377,6 +378,28 @@ TEST(RtcSet, WritesTheClockAndWaitsForTheReadBack)
         EXPECT_EQ(0, Ch(e, "RtcSet").sendEnable);
     }
     EXPECT_FALSE(rtc.Quiet()) << "only the start-up set is quiet";
+}
+
+TEST(RtcSet, OnlyAUint32SetSignalTakesTheClock)
+{
+    const char* types[] = {"UINT16", "INT32", "UINT32"};
+    for (const char* type : types) {
+        Engine e(std::string(";CH,RtcSet,1822F4XX,135,1800F4XX,SEND,200,S,B,0,0,2,DISABLE,\n") +
+                 "@RtcSetTime,H:M:S-Y/M/D,,32," + type + ",1,0,7,FALSE,,\n@end\n" +
+                 ";CH,RtcRead,1817F4XX,8,1800F4XX,RECV,1000,S,B,0,1,2,ENABLE,\n" +
+                 "@RtcReadTime,H:M:S-Y/M/D,,32,UINT32,1,0,0,TRUE,,\n@end\n");
+        RtcSetLine line = {};
+        strcpy(line.setChannel, "RtcSet");
+        strcpy(line.setSignal, "RtcSetTime");
+        strcpy(line.readChannel, "RtcRead");
+        strcpy(line.readSignal, "RtcReadTime");
+        CRtcSetter rtc;
+        rtc.Init(&line, &e.m);
+        rtc.Start(1700000000, false);
+        const bool uint32 = std::string(type) == "UINT32";
+        EXPECT_EQ(uint32 ? 1700000000u : 7u, Sig(e, "RtcSetTime").value) << type;
+        EXPECT_EQ(1, Ch(e, "RtcSet").sendEnable) << type;
+    }
 }
 
 TEST(TabConfigWindow, StripsOfTenTabs)
