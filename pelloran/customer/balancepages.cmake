@@ -15,3 +15,11 @@ if(NOT PELLORAN_WINDOWS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set_source_files_properties(${BALANCE_CORE_SOURCES} PROPERTIES COMPILE_OPTIONS
     "-finput-charset=UTF-8;-fexec-charset=GBK")
 endif()
+
+list(APPEND GUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/layout4chart.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/layout4parts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/customizedlg_2_1.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/customizedlg_4_1.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/customizedlg_4_2.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/customizedlg_4_3.cpp)
