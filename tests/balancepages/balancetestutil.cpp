@@ -71,4 +71,10 @@ void SetSendEnable(CChannelManager& m, const std::string& channel, uint8_t flag)
             m.channels[c].sendEnable = flag;
 }
 
+void ClearSendEnables(CChannelManager& m)
+{
+    for (uint32_t c = 0; c < m.channelCount; ++c)
+        m.channels[c].sendEnable = 0;
+}
+
 }  // namespace balancetest

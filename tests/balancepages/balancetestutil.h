@@ -31,5 +31,7 @@ uint32_t Get(CChannelManager& m, const std::string& name, int n = 0);
 void SetText(CChannelManager& m, const std::string& name, const std::string& bytes, int n = 0);
 uint8_t SendEnable(CChannelManager& m, const std::string& channel);
 void SetSendEnable(CChannelManager& m, const std::string& channel, uint8_t flag);
+// Every channel's send-enable byte 0 (a configuration's channels start enabled).
+void ClearSendEnables(CChannelManager& m);
 
 }  // namespace balancetest

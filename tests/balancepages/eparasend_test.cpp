@@ -43,6 +43,7 @@ void Report(CChannelManager& m, const std::string& prefix, const uint32_t* value
 TEST(EparaSend, StartCopiesTheReportWritesTheParametersAndCommands)
 {
     enginetest::Engine e(balancetest::Config(ModuleChannels("M13", "8C")));
+    balancetest::ClearSendEnables(e.m);
     balancetest::Set(e.m, "M13_S_Mode", 7);
     balancetest::Set(e.m, "M13_S_Time", 123456);
     balancetest::Set(e.m, "M13_S_2223", 999);
@@ -64,6 +65,7 @@ TEST(EparaSend, AReportAtTheThirdCheckEndsTheSendConfirmed)
     for (CEparaSend::Layout layout : {CEparaSend::kLayout2, CEparaSend::kLayout4}) {
         const std::string prefix = layout == CEparaSend::kLayout2 ? "M13" : "M8C";
         enginetest::Engine e(balancetest::Config(ModuleChannels(prefix, "8C")));
+        balancetest::ClearSendEnables(e.m);
         CEparaSend send(layout);
         send.Start(&e.m, 0x8C, prefix, kValues);
         EXPECT_EQ(CEparaSend::kWaiting, send.Check(&e.m));
@@ -86,6 +88,7 @@ TEST(EparaSend, NoReportEndsTheSendAtTheEleventhCheckUnconfirmed)
 {
     for (bool withStatus : {true, false}) {
         enginetest::Engine e(balancetest::Config(ModuleChannels("M13", "8C", withStatus)));
+        balancetest::ClearSendEnables(e.m);
         CEparaSend send(CEparaSend::kLayout2);
         send.Start(&e.m, 0x8C, "M13", kValues);
         for (int i = 1; i <= 10; ++i)
@@ -109,6 +112,7 @@ TEST(EparaSend, TheSendKeepsItsModuleAndStopEndsIt)
     for (const Chan& c : ModuleChannels("M14", "8D"))
         channels.push_back(c);
     enginetest::Engine e(balancetest::Config(channels));
+    balancetest::ClearSendEnables(e.m);
     CEparaSend send(CEparaSend::kLayout2);
     send.Start(&e.m, 0x8C, "M13", kValues);
     balancetest::SetSendEnable(e.m, "EPARA参数控制_8D", 1);
@@ -131,6 +135,7 @@ TEST(EparaSend, ComparisonByTypeWithinBothSignals)
                {"w", "INT16", 16}, {"i", "INT32", 32}, {"s", "STR", 48}, {"p", "PCHAR", 32},
                {"short", "PCHAR", 32}, {"s4", "STR", 32}}},
     }));
+    balancetest::ClearSendEnables(e.m);
     auto match = [&](const char* name, CEparaSend::Layout layout = CEparaSend::kLayout2) {
         const int c = e.m.FindSignal(name);
         int s = -1;
@@ -186,6 +191,7 @@ TEST(EparaSend, AShorterStatusChannelNeverMatchesFully)
         {"EPARA参数控制_80", {{"a"}, {"b"}, {"c"}}, "SEND"},
         {"EPARA参数状态_80", {{"a"}, {"b"}}},
     }));
+    balancetest::ClearSendEnables(e.m);
     int positions = 0;
     EXPECT_EQ(2, CEparaSend::CountMatches(&e.m, 0, 1, CEparaSend::kLayout2, &positions));
     EXPECT_EQ(3, positions);
@@ -236,8 +242,9 @@ TEST(EparaSend, ParameterTextsMustBeWholeNumbersOfTheSignalType)
     for (const Case& c : cases) {
         uint32_t value = 0;
         EXPECT_EQ(c.valid, CEparaSend::ParseValue(c.text, c.type, &value)) << "'" << c.text << "' " << c.type;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(c.value, value) << c.text;
+        }
     }
 }
 
@@ -247,6 +254,7 @@ TEST(EparaSend, ABadBoxRefusesTheWholeSendWithItsLabelAndText)
     channels[0].signals[3].type = "UINT16";  // M13_C_2425
     channels[0].signals[3].bits = 16;
     enginetest::Engine e(balancetest::Config(channels));
+    balancetest::ClearSendEnables(e.m);
     std::string texts[kEparaParameters];
     for (int p = 0; p < kEparaParameters; ++p)
         texts[p] = std::to_string(p);

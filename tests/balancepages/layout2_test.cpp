@@ -62,6 +62,7 @@ TEST(Layout2Modules, EachPackHasItsModulesNumbersAndAddresses)
 TEST(Layout2Modules, EqualCellsMakeCellOneHighestAndCellEightLowest)
 {
     enginetest::Engine e(balancetest::Config({ModuleChannel(1)}));
+    balancetest::ClearSendEnables(e.m);
     SetCells(e.m, 1, {3300, 3300, 3300, 3300, 3300, 3300, 3300, 3300});
     CLayout2Modules modules(0);
     EXPECT_EQ(0u, modules.CellTextColour(0, 0));  // no colour before the first scan
@@ -78,6 +79,7 @@ TEST(Layout2Modules, EqualCellsMakeCellOneHighestAndCellEightLowest)
 TEST(Layout2Modules, TotalTiesKeepTheFirstHighestAndTheLastLowest)
 {
     enginetest::Engine e(balancetest::Config({ModuleChannel(1), ModuleChannel(2), ModuleChannel(3), ModuleChannel(4)}));
+    balancetest::ClearSendEnables(e.m);
     SetCells(e.m, 1, {100, 0, 0, 0, 0, 0, 0, 0});
     SetCells(e.m, 2, {300, 0, 0, 0, 0, 0, 0, 0});
     SetCells(e.m, 3, {300, 0, 0, 0, 0, 0, 0, 0});
@@ -101,6 +103,7 @@ TEST(Layout2Modules, TemperatureIsTheSignedByteWithItsOffset)
     } const cases[] = {{"0", "-10"}, {"-40", "-50"}, {"40", "30"}};
     for (const Case& c : cases) {
         enginetest::Engine e(balancetest::Config({ModuleChannel(1, {{"M1_Temp1", "UINT8", 8, "", c.offset}})}));
+        balancetest::ClearSendEnables(e.m);
         balancetest::Set(e.m, "M1_Temp1", 0xF6);
         CLayout2Modules modules(0);
         modules.Scan(&e.m);
@@ -112,6 +115,7 @@ TEST(Layout2Modules, TemperatureIsTheSignedByteWithItsOffset)
 TEST(Layout2Modules, VoltageFlagsFollowTheLimitsFile)
 {
     enginetest::Engine e(balancetest::Config({ModuleChannel(1)}));
+    balancetest::ClearSendEnables(e.m);
     SetCells(e.m, 1, {4200, 4201, 2799, 2800, 3000, 0, 65535, 1});
     struct Case {
         const char* file;
@@ -186,6 +190,7 @@ TEST(Layout2Modules, BalanceStatesDeviationsAndPanelTexts)
             {"M1_S_HardVer"}, {"M1_S_SoftVer"}, {"M1_S_vendor", "STR", 32}, {"M1_S_DevID", "UINT32", 32},
             {"M1_BalanceHighLimit"}, {"M1_BalanceLowLimit"}, {"M1_S_2223", "UINT32", 32},
             {"M2_S_vendor", "UINT32", 32}})}));
+    balancetest::ClearSendEnables(e.m);
     SetCells(e.m, 1, {3300, 3310, 3290, 3305, 3300, 3300, 3300, 3300});
     balancetest::Set(e.m, "M1_CellArg", 3301);
     balancetest::Set(e.m, "M1_CellBal1", 0x96);
@@ -227,6 +232,7 @@ TEST(Layout2Modules, PackBalanceStateSetsInputOrOutput)
     } cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {3, 0, 0}, {0x101, 1, 0}};
     for (const auto& c : cases) {
         enginetest::Engine e(balancetest::Config({ModuleChannel(1, {{"M1_PackBal", "UINT16", 16}})}));
+        balancetest::ClearSendEnables(e.m);
         balancetest::Set(e.m, "M1_PackBal", c.value);
         CLayout2Modules modules(0);
         modules.Scan(&e.m);
@@ -238,6 +244,7 @@ TEST(Layout2Modules, PackBalanceStateSetsInputOrOutput)
 TEST(Layout2Modules, ALaterRecordOfANameWinsAndEveryScanStartsAfresh)
 {
     enginetest::Engine e(balancetest::Config({ModuleChannel(1), {"X", {{"M1_Cell1"}}}}));
+    balancetest::ClearSendEnables(e.m);
     balancetest::Set(e.m, "M1_Cell1", 1000, 0);
     balancetest::Set(e.m, "M1_Cell1", 2000, 1);
     CLayout2Modules modules(0);
@@ -254,6 +261,7 @@ TEST(Layout2Commands, ForcedBalancingWritesTheCellAndTheCommandFrame)
         {"均衡控制_AA", {{"M43_C_Balance1", "UINT8", 8}, {"M43_C_Balance3", "UINT8", 8}}, "SEND"},
         {"下发控制使能开关_AA", {{"M43_C_强制IO&Boot", "UINT8", 8}, {"M43_C_EPARA参数", "UINT8", 8}}, "SEND"},
     }));
+    balancetest::ClearSendEnables(e.m);
     CLayout2Commands::ForcedBalance(&e.m, 0xAA, 43, 3, true);
     EXPECT_EQ(1u, balancetest::Get(e.m, "M43_C_Balance3"));
     EXPECT_EQ(0u, balancetest::Get(e.m, "M43_C_Balance1"));
@@ -282,6 +290,8 @@ TEST(Layout2Commands, PackBalancingGoesToTheTestSendChannelOfTheAddress)
         {"TESTSEND4", {{"Pack_Bal_Ctrl_9F", "UINT8", 8}}, "SEND"},
         {"TESTSEND5", {{"Pack_Bal_Ctrl_A0", "UINT8", 8}, {"Pack_Bal_Ctrl_9F", "UINT8", 8}}, "SEND"},
     }));
+
+    balancetest::ClearSendEnables(e.m);
     CLayout2Commands::PackBalance(&e.m, 0x9F, 2);
     EXPECT_EQ(2u, balancetest::Get(e.m, "Pack_Bal_Ctrl_9F", 0));
     EXPECT_EQ(0u, balancetest::Get(e.m, "Pack_Bal_Ctrl_9F", 1));  // not in its channel
@@ -298,6 +308,7 @@ TEST(Layout2Commands, SimulatedMasterOffStopsSixAndOnStartsThree)
     for (int i = 1; i <= 6; ++i)
         channels.push_back({"TESTSEND" + std::to_string(i), {{"S" + std::to_string(i)}}, "SEND"});
     enginetest::Engine e(balancetest::Config(channels));
+    balancetest::ClearSendEnables(e.m);
     for (int i = 1; i <= 6; ++i)
         balancetest::SetSendEnable(e.m, "TESTSEND" + std::to_string(i), 1);
     CLayout2Commands::SimulatedMaster(&e.m, false);

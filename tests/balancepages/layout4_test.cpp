@@ -44,6 +44,7 @@ TEST(Layout4Modules, RefreshStoresRawValuesWithTheirRules)
         {"M80_Cell1"}, {"M80_Cell2"}, {"M80_Cell3"}, {"M80_Cell4"}, {"M80_Cell5"}, {"M80_Cell6"},
         {"M80_Cell7"}, {"M80_Cell8"}, {"M80_Cell3_AlarmII", "UINT16", 16}, {"M80_S_vendor", "STR", 48},
         {"M80_S_BootVer"}, {"M80_S_2223", "UINT32", 32}, {"M81_S_vendor", "UINT32", 32}})}));
+    balancetest::ClearSendEnables(e.m);
     balancetest::Set(e.m, "M80_Temp1", 0xF6);
     balancetest::Set(e.m, "M80_Temp2", 0xF6);
     balancetest::Set(e.m, "M80_CellBal1", 0x96);
@@ -86,6 +87,7 @@ TEST(Layout4Modules, TheLaterOfCellOneAndDeviceIdDecidesCommunication)
         Sig id{"M80_S_DevID", "UINT32", 32};
         signals.insert(idLast ? signals.end() : signals.begin(), id);
         enginetest::Engine e(balancetest::Config({Module80(signals)}));
+        balancetest::ClearSendEnables(e.m);
         balancetest::Set(e.m, "M80_Cell1", 0);
         balancetest::Set(e.m, "M80_S_DevID", 0x1234);
         CLayout4Modules modules;
@@ -102,6 +104,7 @@ TEST(Layout4Modules, PackBalanceSetsChargingAndDischarging)
     } cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {3, 1, 1}};  // 3 leaves the start flags (1)
     for (const auto& c : cases) {
         enginetest::Engine e(balancetest::Config({Module80({{"M80_PackBal", "UINT8", 8}})}));
+        balancetest::ClearSendEnables(e.m);
         balancetest::Set(e.m, "M80_PackBal", c.value);
         CLayout4Modules modules;
         modules.Refresh(&e.m);
@@ -129,6 +132,7 @@ TEST(Layout4State, EveryModuleIsCommandedStopAndAllThreeGroupsSent)
 {
     for (bool withSignals : {true, false}) {
         enginetest::Engine e(balancetest::Config(BalanceChannels(withSignals)));
+        balancetest::ClearSendEnables(e.m);
         if (withSignals)
             balancetest::Set(e.m, "Pack_Bal_Ctrl_85", 7);
         CLayout4State state;
@@ -136,14 +140,16 @@ TEST(Layout4State, EveryModuleIsCommandedStopAndAllThreeGroupsSent)
         state.ApplyBalanceControl(&e.m);
         for (int g = 1; g <= 3; ++g)
             EXPECT_EQ(1, balancetest::SendEnable(e.m, "M2S_Sys_PackCtrl" + std::to_string(g))) << withSignals;
-        if (withSignals)
+        if (withSignals) {
             EXPECT_EQ(0u, balancetest::Get(e.m, "Pack_Bal_Ctrl_85"));
+        }
     }
 }
 
 TEST(Layout4State, SelectionsBecomeCommandsAndNoSelectionLeavesTheModule)
 {
     enginetest::Engine e(balancetest::Config(BalanceChannels(true)));
+    balancetest::ClearSendEnables(e.m);
     CLayout4State state;
     state.ResetForOverview();
     memset(state.selections + 32, CLayout4State::kNoSelection, 32);  // group 2: no combo chosen
@@ -170,6 +176,7 @@ TEST(Layout4State, RequestsFollowTheSimulatedMasterFlagOncePerChange)
     for (int k = 0; k < 6; ++k)
         channels.push_back({CLayout4State::RequestChannel(k), {{"r" + std::to_string(k)}}});
     enginetest::Engine e(balancetest::Config(channels));
+    balancetest::ClearSendEnables(e.m);
     auto all = [&](uint8_t flag) {
         for (int k = 0; k < 6; ++k)
             if (balancetest::SendEnable(e.m, CLayout4State::RequestChannel(k)) != flag)
@@ -208,6 +215,7 @@ TEST(Layout4State, CellCommandsSwitchTheModulesChannelsWhileAnyIsActive)
         channels.push_back({std::string("下发控制使能开关_") + m, {{std::string("M") + m + "_C_强制IO&Boot", "UINT8", 8}}, "SEND"});
     }
     enginetest::Engine e(balancetest::Config(channels));
+    balancetest::ClearSendEnables(e.m);
     CLayout4State state;
     state.ClearCellCommands();
     state.cellCommands[0][3] = 2;  // cell 4 of 0x80 discharges
