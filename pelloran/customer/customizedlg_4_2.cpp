@@ -178,10 +178,11 @@ void CCustomizeDlg_4_2::OnTimer(UINT_PTR id)
 void CCustomizeDlg_4_2::FollowPackCombo()
 {
     const int selection = m_packCombo.GetCurSel();
-    if (selection == m_previousPack)
+    if ((uint8_t)selection == m_previousPack)
         return;
     m_previousPack = (uint8_t)selection;
-    if (selection >= 0 && selection <= 2) {
+    {
+        // A selection outside PACK1 to PACK3 (none) shows PACK1.
         m_window = CLayout4Window::Pack(selection);
         RedrawChart();
         char text[16];
