@@ -177,6 +177,7 @@ TEST_F(Layout2Page, AConfirmedSendEndsSilentlyAndAnUnconfirmedOneSays)
 TEST_F(Layout2Page, ASecondClickEndsTheFirstSendForItsModule)
 {
     Choose(page->ModuleCombo(), 1);
+    Tick(page, CCustomizeDlg_2_1::kTimerRefresh);  // the fields show the reported parameters
     Click(IDC_CUS2_STOP_UPDATE);
     Click(IDC_CUS2_SEND);
     EXPECT_EQ(0x38u, balancetest::Get(e.m, "M14_C_EPARA参数"));

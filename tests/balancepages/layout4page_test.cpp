@@ -152,13 +152,14 @@ TEST_F(Layout4Pages, PackTwoShowsItsThirtyModules)
     EXPECT_EQ(41, pack->PackWindow().last);
     EXPECT_EQ("8CH", Text(pack->GetDlgItem(IDC_CUS42_COMBO_LABEL)->m_hWnd));
     EXPECT_EQ("A9H", Text(pack->GetDlgItem(IDC_CUS42_COMBO_LABEL + 29)->m_hWnd));
-    EXPECT_TRUE(pack->Lamp(0, 12)->IsWindowVisible());
-    EXPECT_FALSE(pack->Lamp(0, 11)->IsWindowVisible());
+    EXPECT_TRUE(pack->Lamp(0, 12)->GetStyle() & WS_VISIBLE);  // the page itself is hidden
+    EXPECT_FALSE(pack->Lamp(0, 11)->GetStyle() & WS_VISIBLE);
     Tick(pack, CCustomizeDlg_4_2::kTimerRefresh);
     EXPECT_TRUE(pack->LampOn(3, 12));   // fault
     EXPECT_TRUE(pack->LampOn(1, 12));   // charging
     EXPECT_EQ(30u, pack->Chart().Series(0)->Count());
-    EXPECT_EQ("6600 mv", Text(pack->GetDlgItem(IDC_CUS42_EXTREME + 2)->m_hWnd));
+    // Cells 3 to 8 have no signal: they keep the start value 257 (every byte 1).
+    EXPECT_EQ("8142 mv", Text(pack->GetDlgItem(IDC_CUS42_EXTREME + 2)->m_hWnd));
     EXPECT_EQ("8CH", Text(pack->GetDlgItem(IDC_CUS42_EXTREME + 3)->m_hWnd));
 }
 
