@@ -201,6 +201,8 @@ TEST_F(BalanceEndToEnd, LayoutTwoSendsConfirmsRefusesAndEndsItsFrames)
     page->ModuleCombo().SetCurSel(1);
     RunFor(1200);
     Click(page, IDC_CUS2_STOP_UPDATE);
+    for (int p = 0; p < kEparaParameters; ++p)  // values the module does not report yet
+        page->ParameterField(p)->SetWindowText(std::to_string(600 + p).c_str());
     from = LogSize();
     Click(page, IDC_CUS2_SEND);
     page->ModuleCombo().SetCurSel(2);
@@ -243,7 +245,8 @@ TEST_F(BalanceEndToEnd, LayoutFourRequestsCommandsAndSharesTheChoices)
     const DWORD start = ::GetTickCount();
     ASSERT_TRUE(WaitLogged(0, "EV write M2S_Sys_Sch_Req", 8000));
     const DWORD first = ::GetTickCount() - start;
-    EXPECT_GE(first, 4000u);
+    EXPECT_GE(first, 3000u);  // the page's 5 s timer started with the window, a little before
+    EXPECT_LE(first, 7000u);
     EXPECT_TRUE(WaitLogged(0, "EV write M2S_Sys_Alarm2_Req", 2000));
     ASSERT_TRUE(WaitLogged(0, "EV write M2S_Sys_PackCtrl1 Pack_Bal_Ctrl_80=0", 3000));
     EXPECT_TRUE(WaitLogged(0, "EV write M2S_Sys_PackCtrl3 Pack_Bal_Ctrl_C0=0", 3000));
