@@ -192,6 +192,12 @@ CWnd::~CWnd()
     ReleaseControlSite();
 }
 
+size_t CWnd::PermanentCount()
+{
+    MapLock lock;
+    return Permanent().map.size();
+}
+
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
     if (!hWnd)

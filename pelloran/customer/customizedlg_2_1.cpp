@@ -71,6 +71,21 @@ BOOL CCustomizeDlg_2_1::OnInitDialog()
 {
     CCustomerPage::OnInitDialog();
     m_controls.Attach(this, GetBackDC(), IDC_CUS2_FIRST_RUNTIME);
+    // 10. Group boxes, first and at the bottom: they paint the page behind them, never over the panels.
+    const struct {
+        const char* caption;
+        int x, y, cx, cy;
+    } groups[3] = {{"模块信息", 148, 5, 685, 245}, {"EPARA参数设置", 842, 10, 410, 230}, {"模组信息", 2, 10, 145, 230}};
+    for (int g = 0; g < 3; ++g) {
+        m_groups[g] = new CCustomerGroupBox;
+        const auto& d = groups[g];
+        m_groups[g]->Create(d.caption, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, CRect(d.x, d.y, d.x + d.cx, d.y + d.cy),
+                            this, (UINT)-1);
+        m_groups[g]->SetPageBackDC(GetBackDC());
+        m_groups[g]->SetTitleColor(RGB(0, 0, 0));
+        m_groups[g]->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+
     const int W = m_pageWidth;
     const int N = m_modules.Count();
     const int cw = (W - 60) / 30;
@@ -172,21 +187,6 @@ BOOL CCustomizeDlg_2_1::OnInitDialog()
     m_stopButton = m_controls.CommandButton(kStopUpdate, 7 * W / 8 - 50, 52, 90, 35, IDC_CUS2_STOP_UPDATE);
     m_sendButton = m_controls.CommandButton(kSend, 7 * W / 8 - 50, 122, 90, 35, IDC_CUS2_SEND);
     m_masterButton = m_controls.CommandButton(kMasterOn, 7 * W / 8 + 53, 52, 110, 35, IDC_CUS2_SIMULATED_MASTER);
-
-    // 10. Group boxes.
-    const struct {
-        const char* caption;
-        int x, y, cx, cy;
-    } groups[3] = {{"模块信息", 148, 5, 685, 245}, {"EPARA参数设置", 842, 10, 410, 230}, {"模组信息", 2, 10, 145, 230}};
-    for (int g = 0; g < 3; ++g) {
-        m_groups[g] = new CCustomerGroupBox;
-        const auto& d = groups[g];
-        m_groups[g]->Create(d.caption, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(d.x, d.y, d.x + d.cx, d.y + d.cy),
-                            this, (UINT)-1);
-        m_groups[g]->SetPageBackDC(GetBackDC());
-        m_groups[g]->SetTitleColor(RGB(0, 0, 0));
-        m_groups[g]->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
 
     // 12, 13.
     for (int j = 0; j < N; ++j) {

@@ -105,6 +105,7 @@ BOOL CCustomizeDlg_4_1::OnInitDialog()
         CLayout4Parts::BalanceCombo(combo, GetBackDC());
     // 8.
     m_group.SetPageBackDC(GetBackDC());
+    m_group.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_group.SetTitleColor(RGB(0, 0, 0));
 
     // 9. Lamps.

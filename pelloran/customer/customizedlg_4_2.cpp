@@ -157,6 +157,7 @@ BOOL CCustomizeDlg_4_2::OnInitDialog()
     m_packCombo.SetCurSel(0);
     for (CCustomerGroupBox& g : m_groups) {
         g.SetPageBackDC(back);
+        g.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         g.SetTitleColor(RGB(0, 0, 0));
     }
     // 10.

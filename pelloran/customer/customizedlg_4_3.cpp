@@ -164,6 +164,7 @@ BOOL CCustomizeDlg_4_3::OnInitDialog()
     // 6, 7.
     for (CCustomerGroupBox& g : m_groups) {
         g.SetPageBackDC(back);
+        g.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         g.SetTitleColor(RGB(0, 0, 0));
     }
     for (int i = 0; i < kLayout4Modules; ++i) {
