@@ -8,6 +8,7 @@
 #include "framework/handlemap.h"
 #include "framework/pen.h"
 #include "framework/rgn.h"
+#include "framework/wrappercounts.h"
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
 
@@ -107,7 +108,7 @@ HGDIOBJ CGdiObject::Detach()
     return h;
 }
 
-long CGdiObject::OwnedCount()
+long WrapperGdiObjects()
 {
     return g_owned;
 }

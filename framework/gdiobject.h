@@ -27,7 +27,4 @@ public:
 
     // Frees the temporary GDI wrappers of this thread whose handles are gone.
     static void PruneTempObjects();
-    // The GDI handles owned by wrappers now (Attach and CreateStockObject less Detach and DeleteObject),
-    // for the benchmarks: Wine does not count GDI objects for GetGuiResources.
-    static long OwnedCount();
 };

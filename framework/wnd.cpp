@@ -8,6 +8,7 @@
 #include "framework/msgmap.h"
 #include "framework/scrollbar.h"
 #include "framework/winapp.h"
+#include "framework/wrappercounts.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CObject)
 
@@ -192,7 +193,7 @@ CWnd::~CWnd()
     ReleaseControlSite();
 }
 
-size_t CWnd::PermanentCount()
+size_t WrapperWindows()
 {
     MapLock lock;
     return Permanent().map.size();

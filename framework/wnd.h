@@ -87,7 +87,6 @@ public:
     // Handle map.
     static CWnd* FromHandle(HWND hWnd);           // bound object or temporary wrapper; null for null
     static CWnd* FromHandlePermanent(HWND hWnd);  // bound object or null
-    static size_t PermanentCount();               // bound objects of all threads (benchmarks)
     static void PruneTempObjects();
     BOOL Attach(HWND hWnd);  // binds without subclassing; FALSE when the handle is bound already
     HWND Detach();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/wrappercounts.h"
 #include "os/messagesink.h"
 #include "pelloran/customer/balanceresource.h"
 #include "pelloran/customer/customerpages.h"
@@ -101,7 +102,7 @@ Usage UsageNow()
         if ((const char*)info.BaseAddress + info.RegionSize < p)
             break;
     }
-    return {committed / 1048576.0, CGdiObject::OwnedCount(), CWnd::PermanentCount()};
+    return {committed / 1048576.0, WrapperGdiObjects(), WrapperWindows()};
 }
 
 unsigned long long Sent(const std::string& stats)
