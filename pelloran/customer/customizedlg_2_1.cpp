@@ -71,7 +71,7 @@ BOOL CCustomizeDlg_2_1::OnInitDialog()
 {
     CCustomerPage::OnInitDialog();
     m_controls.Attach(this, GetBackDC(), IDC_CUS2_FIRST_RUNTIME);
-    // 10. Group boxes, first and at the bottom: they paint the page behind them, never over the panels.
+    // 10. Group boxes (they paint the page behind them: at the end they go under the panels).
     const struct {
         const char* caption;
         int x, y, cx, cy;
@@ -83,7 +83,6 @@ BOOL CCustomizeDlg_2_1::OnInitDialog()
                             this, (UINT)-1);
         m_groups[g]->SetPageBackDC(GetBackDC());
         m_groups[g]->SetTitleColor(RGB(0, 0, 0));
-        m_groups[g]->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 
     const int W = m_pageWidth;
@@ -194,6 +193,11 @@ BOOL CCustomizeDlg_2_1::OnInitDialog()
         m_combo.AddString(text);
     }
     m_combo.SetCurSel(0);
+    // A child made later lies under the earlier ones: the combo (its window is as tall as its list) and
+    // then the group boxes go under everything made since.
+    m_combo.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (CCustomerGroupBox* g : m_groups)
+        g->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetTimer(kTimerRefresh, 1000);
     return TRUE;
 }

@@ -48,7 +48,9 @@ BOOL CCustomizeDlg_4_1::OnInitDialog()
 {
     CCustomerPage::OnInitDialog();
     m_controls.Attach(this, GetBackDC(), IDC_CUS4_LAMP + 3 * kLayout4Modules);
-    const int W = m_pageWidth, H = m_pageHeight;
+    CRect client;
+    GetClientRect(&client);
+    const int W = m_pageWidth, H = client.Height();
     char text[32];
 
     // Places of the template's controls: lamp captions at the left, extremes at the right of the chart,
@@ -71,8 +73,8 @@ BOOL CCustomizeDlg_4_1::OnInitDialog()
     const int cw = (W - 40) / 16;
     for (int i = 0; i < kLayout4Modules; ++i) {
         const int r = i / 16, c = i % 16;
-        CLayout4Parts::Place(this, IDC_CUS4_COMBO_LABEL + i, 25 + c * cw, H - 224 + 37 * r, 60, 16);
-        CLayout4Parts::Place(this, IDC_CUS4_BALANCE_COMBO + i, 25 + c * cw, H - 208 + 37 * r, cw - 10 < 72 ? cw - 10 : 72, 120);
+        CLayout4Parts::Place(this, IDC_CUS4_COMBO_LABEL + i, 25 + c * cw, H - 236 + 35 * r, 60, 16);
+        CLayout4Parts::Place(this, IDC_CUS4_BALANCE_COMBO + i, 25 + c * cw, H - 220 + 35 * r, cw - 10 < 72 ? cw - 10 : 72, 120);
     }
 
     // 2. Slider.
@@ -84,8 +86,6 @@ BOOL CCustomizeDlg_4_1::OnInitDialog()
     m_slider.SetRange(0, kLayout4Modules);
 
     // 4. Chart.
-    CRect client;
-    GetClientRect(&client);
     const CRect chartRect(client.left + 20, client.top + 70, client.right - 150, client.bottom - 280);
     CLayout4Chart::Setup setup = {"模组总压/温度", "模组总压(mv)", "温度(℃)", -100, 32000, 10};
     CLayout4Chart::Create(m_chart, this, chartRect, IDC_CUS4_CHART, setup);
@@ -105,7 +105,6 @@ BOOL CCustomizeDlg_4_1::OnInitDialog()
         CLayout4Parts::BalanceCombo(combo, GetBackDC());
     // 8.
     m_group.SetPageBackDC(GetBackDC());
-    m_group.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_group.SetTitleColor(RGB(0, 0, 0));
 
     // 9. Lamps.
@@ -129,6 +128,9 @@ BOOL CCustomizeDlg_4_1::OnInitDialog()
     // 10, 11. Names are the table's own; the shared state starts over.
     m_state->ResetForOverview();
 
+    // A child made later lies under the earlier ones: the group box goes under everything.
+    m_group.ModifyStyle(0, WS_CLIPSIBLINGS);
+    m_group.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     // 12.
     SetTimer(kTimerSlider, 1000);
     SetTimer(kTimerCommands, 5000);

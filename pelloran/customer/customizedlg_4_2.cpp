@@ -86,7 +86,7 @@ BOOL CCustomizeDlg_4_2::OnInitDialog()
         CLayout4Parts::Legend(m_legend[k], (CLayout4Parts::Line)k, back);
     }
     const int bottom = H - 240;
-    const int balanceWidth = W * 55 / 100, packWidth = W * 17 / 100;
+    const int balanceWidth = W * 50 / 100, packWidth = W * 17 / 100;
     CLayout4Parts::Place(this, IDC_CUS42_BALANCE_GROUP, 5, bottom, balanceWidth, 232);
     CLayout4Parts::Place(this, IDC_CUS42_PACK_GROUP, 10 + balanceWidth, bottom, packWidth, 232);
     CLayout4Parts::Place(this, IDC_CUS42_PARAMETER_GROUP, 15 + balanceWidth + packWidth, bottom,
@@ -107,8 +107,8 @@ BOOL CCustomizeDlg_4_2::OnInitDialog()
     for (int p = 0; p < kEparaParameters; ++p) {
         const int c = p / 7, r = p % 7;
         snprintf(text, sizeof text, "S_%s", CEparaSend::Suffix(p));
-        m_controls.Label(text, xp + 135 * c, bottom + 24 + 29 * r, 60, 20);
-        CLayout4Parts::Place(this, IDC_CUS42_PARAMETER + p, xp + 62 + 135 * c, bottom + 22 + 29 * r, 65, 22);
+        m_controls.Label(text, xp + 128 * c, bottom + 24 + 29 * r, 58, 20);
+        CLayout4Parts::Place(this, IDC_CUS42_PARAMETER + p, xp + 58 + 128 * c, bottom + 22 + 29 * r, 62, 22);
     }
     CLayout4Parts::Place(this, IDC_CUS42_STOP_UPDATE, W - 135, bottom + 40, 120, 35);
     CLayout4Parts::Place(this, IDC_CUS42_SEND, W - 135, bottom + 100, 120, 35);
@@ -157,8 +157,12 @@ BOOL CCustomizeDlg_4_2::OnInitDialog()
     m_packCombo.SetCurSel(0);
     for (CCustomerGroupBox& g : m_groups) {
         g.SetPageBackDC(back);
-        g.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         g.SetTitleColor(RGB(0, 0, 0));
+    }
+    // A child made later lies under the earlier ones: the group boxes go under everything.
+    for (CCustomerGroupBox& g : m_groups) {
+        g.ModifyStyle(0, WS_CLIPSIBLINGS);
+        g.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
     // 10.
     SetTimer(kTimerPack, 500);

@@ -95,12 +95,12 @@ BOOL CCustomizeDlg_4_3::OnInitDialog()
     const char* const side[7] = {"均衡准线", "模组均压", "最高电压", "编号", "最低电压", "编号", "通讯个数"};
     const int sideIds[7] = {IDC_CUS43_THRESHOLD, IDC_CUS43_AVERAGE, 3907, 3908, 3909, 3910, IDC_CUS43_COMMUNICATING};
     for (int k = 0; k < 7; ++k) {
-        m_controls.Label(side[k], 52, 92 + 34 * k, 90, 16);
-        CLayout4Parts::Place(this, sideIds[k], 52, 108 + 34 * k, 110, 17);
+        m_controls.Label(side[k], 52, 88 + 32 * k, 90, 16);
+        CLayout4Parts::Place(this, sideIds[k], 52, 104 + 32 * k, 110, 17);
     }
     const int legendRows[4] = {0, 1, 2, 4};
     for (int k = 0; k < 4; ++k) {
-        CLayout4Parts::Place(this, IDC_CUS43_LEGEND_GREEN + 3 - k, 4, 92 + 34 * legendRows[k], 45, 35);
+        CLayout4Parts::Place(this, IDC_CUS43_LEGEND_GREEN + 3 - k, 4, 88 + 32 * legendRows[k], 45, 35);
         CLayout4Parts::Legend(m_legend[k], (CLayout4Parts::Line)k, back);
     }
     const int top = H - 345;
@@ -164,7 +164,6 @@ BOOL CCustomizeDlg_4_3::OnInitDialog()
     // 6, 7.
     for (CCustomerGroupBox& g : m_groups) {
         g.SetPageBackDC(back);
-        g.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         g.SetTitleColor(RGB(0, 0, 0));
     }
     for (int i = 0; i < kLayout4Modules; ++i) {
@@ -176,6 +175,11 @@ BOOL CCustomizeDlg_4_3::OnInitDialog()
     CLayout4Parts::YellowButton(m_stopButton, back);
     m_groupCombo.SetCurSel(CLayout4State::kStop);
 
+    // A child made later lies under the earlier ones: the group boxes go under everything.
+    for (CCustomerGroupBox& g : m_groups) {
+        g.ModifyStyle(0, WS_CLIPSIBLINGS);
+        g.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
     // 8, 9.
     m_state->ClearCellCommands();
     SetTimer(kTimerModule, 100);

@@ -31,7 +31,7 @@ bool CLayout4Chart::Create(CChartCtrl& chart, CWnd* parent, const CRect& rect, U
         const int index = chart.AddSeries(kinds[s]);
         CChartSeries* series = chart.Series(index);
         series->SetColor(kColours[s]);
-        series->SetVerticalAxis(right[s] ? CChartCtrl::kRightAxis : CChartCtrl::kLeftAxis);
+        series->SetVerticalAxis(right[s] ? CChartSeries::kRightAxis : CChartSeries::kLeftAxis);
     }
     chart.LeftAxis().SetTitle(setup.leftTitle);
     chart.LeftAxis().SetAutomatic(false);

@@ -49,10 +49,6 @@ def main():
         m = 0x80 + i
         config.channel("M%X状态" % m, status_signals(m), enable=False)
         balancefiles.epara_channels(config, "M%X" % m, m)
-    # The parameter status channels are requested only during a send (the page switches them on).
-    for k, line in enumerate(config.lines):
-        if line.startswith(";CH,EPARA参数状态_"):
-            config.lines[k] = line.replace(",ENABLE,", ",DISABLE,")
 
     scn = ["# devsim scenario of the layout-4 sample: 96 modules whose status flows only while the master's",
            "# request channel of their group is written (16 modules per request channel), cells around 3.3 V,",
