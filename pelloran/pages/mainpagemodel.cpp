@@ -106,9 +106,11 @@ void CMainPageModel::Layout(std::vector<std::string>* messages)
         m_state.arrows[i].rect = kArrowStart[i];
         m_state.arrows[i].image = kArrowStartImage[i];
     }
+    // The no-alarm texts stand in the fixed columns of a wide page (from x = 720); a narrower page moves
+    // its columns to the left and the texts with them, so each stays in its group's frame.
     static const int kNoAlarmX[kNoAlarm] = {750, 900, 1050, 1190};
     for (int i = 0; i < kNoAlarm; ++i)
-        m_state.noAlarm[i].rect = PageRect(kNoAlarmX[i], 33, 100, 45);
+        m_state.noAlarm[i].rect = PageRect(kNoAlarmX[i] - (720 - AlarmColumnX()), 33, 100, 45);
     if (!m_view)
         return;
     LayoutViewGroups(messages);
