@@ -1,11 +1,14 @@
 #include "framework/gdiobject.h"
 
+#include <atomic>
+
 #include "framework/bitmap.h"
 #include "framework/brush.h"
 #include "framework/font.h"
 #include "framework/handlemap.h"
 #include "framework/pen.h"
 #include "framework/rgn.h"
+#include "framework/wrappercounts.h"
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
 
@@ -30,6 +33,8 @@ const CRuntimeClass* WrapperClass(HGDIOBJ h)
     default: return RUNTIME_CLASS(CGdiObject);
     }
 }
+
+std::atomic<long> g_owned{0};
 
 CGdiObject* CreateWrapper(HGDIOBJ h)
 {
@@ -90,14 +95,22 @@ BOOL CGdiObject::Attach(HGDIOBJ h)
         return FALSE;
     DeleteObject();
     m_hObject = h;
+    ++g_owned;
     return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach()
 {
     HGDIOBJ h = m_hObject;
+    if (h)
+        --g_owned;
     m_hObject = NULL;
     return h;
+}
+
+long WrapperGdiObjects()
+{
+    return g_owned;
 }
 
 BOOL CGdiObject::DeleteObject()
@@ -125,6 +138,7 @@ BOOL CGdiObject::CreateStockObject(int index)
         return FALSE;
     DeleteObject();
     m_hObject = h;  // deleting a stock object is harmless: the system ignores it
+    ++g_owned;
     return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/msgmap.h"
 #include "framework/scrollbar.h"
 #include "framework/winapp.h"
+#include "framework/wrappercounts.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CObject)
 
@@ -190,6 +191,12 @@ CWnd::~CWnd()
             UnsubclassWindow();
     }
     ReleaseControlSite();
+}
+
+size_t WrapperWindows()
+{
+    MapLock lock;
+    return Permanent().map.size();
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)

@@ -2,9 +2,13 @@
 
 #include "pelloran/customer/customizedlg_1_1.h"
 #include "pelloran/customer/customizedlg_1_2.h"
+#include "pelloran/customer/customizedlg_2_1.h"
 #include "pelloran/customer/customizedlg_2_2.h"
 #include "pelloran/customer/customizedlg_3_1.h"
 #include "pelloran/customer/customizedlg_3_2.h"
+#include "pelloran/customer/customizedlg_4_1.h"
+#include "pelloran/customer/customizedlg_4_2.h"
+#include "pelloran/customer/customizedlg_4_3.h"
 #include "pelloran/customer/customizedlg_5_1.h"
 #include "pelloran/customer/customizedlg_6_1.h"
 
@@ -58,6 +62,29 @@ CCustomerPage* CCustomerPages::Construct(int layout, int index, const std::strin
     case 11: {
         auto* page = new CCustomizeDlg_1_2;
         page->InitPage(1, engine, folder, t);
+        return page;
+    }
+    case 20: {
+        auto* page = new CCustomizeDlg_2_1;
+        page->InitPage(0, engine, folder, m_pack, t);
+        return page;
+    }
+    case 40: {
+        auto* page = new CCustomizeDlg_4_1;
+        page->InitPage(0, engine, folder, t);
+        page->SetState(&m_layout4);
+        return page;
+    }
+    case 41: {
+        auto* page = new CCustomizeDlg_4_2;
+        page->InitPage(0, engine, folder, t);
+        page->SetState(&m_layout4);
+        return page;
+    }
+    case 42: {
+        auto* page = new CCustomizeDlg_4_3;
+        page->InitPage(0, engine, folder, t);
+        page->SetState(&m_layout4);
         return page;
     }
     case 21: {

@@ -955,8 +955,11 @@ void CServerDlg::OnTabSelChange(NMHDR*, LRESULT* result)
         return;
     }
     m_selectedTab = (uint8_t)n;
-    if (m_toolSettings.CustomerLayout == 4 && n >= 0 && n <= 2 && m_pages)
-        m_pages->SetLayout4ShownPage((uint8_t)n);
+    // The layout-4 page shown, by its own index: with another kind of page before the customer pages a
+    // tab index would name a hidden page, whose combos would then overwrite the operator's choices.
+    if (m_toolSettings.CustomerLayout == 4 && n >= 0 && n < (int)m_slots.size() && m_pages &&
+        m_slots[n].Kind == kCustomerPages && m_slots[n].Index <= 2)
+        m_pages->SetLayout4ShownPage(m_slots[n].Index);
     for (int t = 0; t < (int)m_slots.size(); ++t) {
         const PageSlot& slot = m_slots[t];
         if (slot.Place == kPageOrderPlaces - 1 && slot.Kind == kTabPages && m_engine.hideTabPages) {

@@ -320,7 +320,9 @@ void CMainPageModel::Refresh()
         if (soc != m_lastSoc) {
             s.soc.text = signaltext::Format("%.1f%%", soc);
             s.soc.shown = true;
-            s.batteryWidth = std::abs((int)(soc * 1.1));
+            // A state of charge far outside 0..100 % (a bad signal) must not overflow the width.
+            const double width = std::fabs(soc * 1.1);
+            s.batteryWidth = width < 1e6 ? (int)width : (width >= 1e6 ? 1000000 : 0);
             ++s.socVersion;
             m_lastSoc = soc;
         }

@@ -48,6 +48,7 @@ CWnd* CStandardPages::CreateCustomerPage(const CustomerPageSetup& setup, CWnd* t
     if (!m_window)
         return nullptr;
     IDeviceWindow* window = m_window;
+    m_customer.SetPackSelection(setup.PackSelection);
     return m_customer.Create(setup.Layout, setup.Index, setup.Title, window->Engine(), window->SystemFolder().c_str(),
                              tab, [window]() { window->OnQueryAlarm(); });
 }

@@ -41,8 +41,8 @@ public:
     void RefreshDisplayPage(int k) override;
     void DrawMainPicture() override;
     void SetMainPageRtc() override;
-    void SetLayout4ShownPage(uint8_t) override {}
-    void SetSimulatedMaster(uint8_t) override {}
+    void SetLayout4ShownPage(uint8_t page) override { m_customer.SetLayout4ShownPage(page); }
+    void SetSimulatedMaster(uint8_t flag) override { m_customer.SetSimulatedMaster(flag); }
     CWnd* CreateChartWindow(CWnd* parent, const char* chartConfigPath) override;
 
     // The pages made so far (tests).

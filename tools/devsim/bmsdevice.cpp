@@ -1,5 +1,7 @@
 #include "tools/devsim/bmsdevice.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -105,6 +107,7 @@ bool CBmsDevice::LoadConfig(const std::string& path, std::string* error)
         st.period = c.periodMs > 2 ? c.periodMs / 1000.0 : 1.0;
         st.nextDue = 0.005 * i;  // spread the periodic channels over the first milliseconds
     }
+    m_lastWrite.assign(m_config.Channels().size(), -1.0);
     m_signals.assign(m_config.Signals().size(), SignalState());
     m_written.assign(m_config.Signals().size(), 0.0);
     m_writtenRaw.assign(m_config.Signals().size(), 0);
@@ -229,9 +232,24 @@ bool CBmsDevice::ParseEcho(const std::vector<std::string>& w, std::string* error
         *error = "echo takes one signal on each side";
         return false;
     }
-    EchoRule rule = {from[0], to[0], 0.0, false, -1, 0.0, CEchoMap()};
+    EchoRule rule = {from[0], to[0], 0.0, false, -1, 0.0, CEchoMap(), 0, 0};
     size_t options = 4;
-    if (w.size() > 4 && w[4] == "map" && !rule.map.Parse(w, 5, &options, error))
+    if (w.size() > 4 && w[4] == "bits") {
+        double shift = -1, width = 0;
+        if (w.size() < 7 || !words::Number(w[5], &shift) || !words::Number(w[6], &width) || shift < 0 || width < 1 ||
+            shift + width > 32 || shift != (int)shift || width != (int)width) {
+            *error = "expected 'bits SHIFT WIDTH' inside 32 bits after the two signals";
+            return false;
+        }
+        if (m_config.Signals()[rule.to].IsBytes() || m_config.Signals()[rule.from].IsBytes()) {
+            *error = "an echo's bits take number signals";
+            return false;
+        }
+        rule.shift = (int)shift;
+        rule.width = (int)width;
+        options = 7;
+    }
+    if (w.size() > options && w[options] == "map" && !rule.map.Parse(w, options + 1, &options, error))
         return false;
     size_t end = w.size();
     for (size_t i = options; i < w.size(); i++) {
@@ -319,7 +337,7 @@ bool CBmsDevice::ParseLine(const std::vector<std::string>& w, const std::string&
             return false;
         int index = w.size() >= 3 ? FindChannel(w[1]) : -1;
         if (w.size() < 3) {
-            *error = "expected channel NAME on-request | periodic PERIOD | off";
+            *error = "expected channel NAME on-request | periodic PERIOD [while CHANNEL] | off";
             return false;
         }
         if (index < 0) {
@@ -340,8 +358,17 @@ bool CBmsDevice::ParseLine(const std::vector<std::string>& w, const std::string&
             st.mode = ON_REQUEST;
         } else if (w[2] == "off" && w.size() == 3) {
             st.mode = OFF;
-        } else if (w[2] == "periodic" && w.size() == 4 && words::Duration(w[3], &st.period) && st.period > 0) {
+        } else if (w[2] == "periodic" && (w.size() == 4 || (w.size() == 6 && w[4] == "while")) &&
+                   words::Duration(w[3], &st.period) && st.period > 0) {
             st.mode = PERIODIC;
+            st.gate = -1;
+            if (w.size() == 6) {
+                st.gate = FindChannel(w[5]);
+                if (st.gate < 0 || m_config.Channels()[st.gate].direction != DIR_SEND) {
+                    *error = "'while' takes a SEND channel of the configuration, not " + Shown(w[5]);
+                    return false;
+                }
+            }
         } else {
             *error = "expected on-request, off, or periodic with a period above 0 (with a unit)";
             return false;
@@ -496,12 +523,16 @@ void CBmsDevice::OnWrite(int index, const std::vector<uint8_t>& payload, double 
             p.isBytes = s.IsBytes();
             p.bytes = bytes[i - c.firstSignal];
             p.physical = s.IsBytes() ? 0 : m_written[i];
+            p.shift = e.shift;
+            p.width = e.width;
+            p.raw = s.IsBytes() ? 0 : m_writtenRaw[i];
             if (!e.map.Empty() && !e.map.Lookup(m_written[i], &p.physical))
                 continue;
             m_pending.push_back(p);
         }
     }
     bus.Event(line);
+    m_lastWrite[index] = now;
     OnChannelWritten(index, now);
 }
 
@@ -569,7 +600,16 @@ void CBmsDevice::Tick(double now, CDeviceBus& bus)
             i++;
             continue;
         }
-        m_signals[p.to].source = p.isBytes ? CValueSource::Bytes(p.bytes) : CValueSource::Constant(p.physical, false);
+        if (p.width > 0) {
+            // Into its bits of the value the device reports now.
+            const ConfigSignal& s = m_config.Signals()[p.to];
+            const uint32_t mask = (p.width >= 32 ? 0xFFFFFFFFu : ((1u << p.width) - 1)) << p.shift;
+            uint32_t raw = ToRaw(s, CurrentValue(p.to, now), false);
+            raw = (raw & ~mask) | ((p.raw << p.shift) & mask);
+            m_signals[p.to].source = CValueSource::Constant((double)raw, true);
+        } else {
+            m_signals[p.to].source = p.isBytes ? CValueSource::Bytes(p.bytes) : CValueSource::Constant(p.physical, false);
+        }
         m_signals[p.to].k = 0;
         m_pending.erase(m_pending.begin() + i);
     }
@@ -578,6 +618,13 @@ void CBmsDevice::Tick(double now, CDeviceBus& bus)
         if (!Answers((int)i, now)) {
             st.answers.clear();  // a request to a silent device goes unanswered
             continue;
+        }
+        if (st.mode == PERIODIC && st.gate >= 0) {
+            const double window = std::max(1.5, 3.0 * m_config.Channels()[st.gate].periodMs / 1000.0);
+            if (m_lastWrite[st.gate] < 0 || now - m_lastWrite[st.gate] > window) {
+                st.nextDue = now;  // goes out at once when the master asks again
+                continue;
+            }
         }
         if (st.mode == PERIODIC && now >= st.nextDue) {
             SendTransfer((int)i, now, bus);

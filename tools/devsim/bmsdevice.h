@@ -10,9 +10,14 @@
 //   bus CAN1|CAN2                    (default CAN1)
 //   reply-delay DURATION             between a request and the answer (default 0)
 //   seed N                           random source of noise
-//   channel NAME on-request | periodic PERIOD | off
+//   channel NAME on-request | periodic PERIOD [while GATE] | off
+//                                    with `while`, a periodic channel goes out only while the program
+//                                    writes the SEND channel GATE (its last write at most three GATE periods
+//                                    ago, at least 1.5 s): a slave that reports while its master asks
 //   SIGNAL = VALUE-SOURCE            SIGNAL may end in * to match many (see valuesource.h)
-//   echo A -> B [map V:W ...] [after DURATION | never] [if SIGNAL = V]
+//   echo A -> B [bits SHIFT WIDTH] [map V:W ...] [after DURATION | never] [if SIGNAL = V]
+//                                    with `bits`, the written raw value goes into WIDTH bits of B's raw
+//                                    value from bit SHIFT, the other bits kept (a state byte of fields);
 //                                    with `map`, a written V makes B report W (other values: no echo);
 //                                    with `if`, a write of A is echoed only while SIGNAL has the physical
 //                                    value V (a SEND signal: as the program last wrote it, else as the
@@ -64,6 +69,7 @@ private:
         Mode mode = OFF;
         double period = 1.0;
         double nextDue = 0;
+        int gate = -1;            // periodic only while this SEND channel is written
         std::vector<double> answers;  // times at which requested transfers go out
     };
     struct SignalState {
@@ -78,6 +84,8 @@ private:
         int gate;          // -1: always; else the signal whose value decides
         double gateValue;  // physical
         CEchoMap map;      // empty: B takes the written value
+        int shift = 0;     // with width > 0: the raw value goes into these bits of B
+        int width = 0;
     };
     struct PendingEcho {
         double at;
@@ -85,6 +93,9 @@ private:
         double physical;
         std::vector<uint8_t> bytes;
         bool isBytes;
+        int shift;
+        int width;
+        uint32_t raw;
     };
 
     bool LoadConfig(const std::string& path, std::string* error);
@@ -114,6 +125,7 @@ private:
     std::vector<uint32_t> m_writtenRaw;  // raw values of the SEND signals as last written (0 before)
     std::vector<CFrameAssembler> m_assemblers;  // one per channel (used for SEND channels)
     std::vector<EchoRule> m_echoes;
+    std::vector<double> m_lastWrite;  // per channel: when the program last wrote it (-1: never)
     std::vector<PendingEcho> m_pending;
     std::map<int, Mode> m_modeOverrides;
     std::map<int, double> m_periodOverrides;
