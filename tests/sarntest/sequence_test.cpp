@@ -82,10 +82,11 @@ bool FakeUpload(const std::string& local, const std::string& remote, const std::
 }
 
 bool g_calibrated = false;
+bool g_calibrationSaves = true;
 bool FakeCalibration()
 {
     g_calibrated = true;
-    return true;
+    return g_calibrationSaves;
 }
 
 struct PlanText {
@@ -123,6 +124,7 @@ protected:
         g_uploads.clear();
         g_uploadResult = true;
         g_calibrated = false;
+        g_calibrationSaves = true;
         SetReportClock(FixedClock);
         setup.items = kFakeItems;
         setup.itemCount = sizeof kFakeItems / sizeof kFakeItems[0];
@@ -443,6 +445,16 @@ TEST_F(Sequence, ModeThreeRunsTheCalibrationOnceWithoutStationDataOrReport)
     EXPECT_NE(std::string::npos, console.transcript.find("\n********************* 动态标定 *******************\n"));
     EXPECT_TRUE(FolderNames(SysPath(REPORT_ROOT_PRODUCTION)).empty());
     EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(Sequence, ModeThreeEndsNonZeroWhenTheCalibrationIsNotSaved)
+{
+    plan.switches["温度测试"] = "ENABLE";
+    g_calibrationSaves = false;
+    ScriptedInput input{"\n"};
+    EXPECT_EQ(1, Run("2", input)) << "a station script can tell";
+    EXPECT_TRUE(g_calibrated);
+    EXPECT_EQ(1, input.pauses) << "the console stays for the red line";
 }
 
 TEST_F(Sequence, StationDataWithPathCharactersIsRefusedAndAskedAgain)

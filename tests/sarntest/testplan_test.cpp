@@ -201,6 +201,36 @@ TEST(TestPlan, StageComparisonRangesComeInPairs)
     EXPECT_EQ(even.comparisonRanges[2].value, 3);
 }
 
+// The model names the reports and their folders on the server: a text that is no file name, or could
+// climb out of the folder, stops the plan where it enters; a GBK character whose second byte is '\\'
+// or '|' is a character like any other.
+TEST(TestPlan, AModelThatIsNoFileNameStopsThePlan)
+{
+    const struct {
+        const char* model;
+        bool loads;
+    } cases[] = {
+        {"SARN-BMS8", true},  {"BMS\xb1\x5c", true}, {"BMS\xc2\x7c" "8", true}, {"A.B", true},
+        {"BMS/8", false},     {"BMS\\8", false},    {"..", false},           {"A..B", false},
+        {"C:BMS", false},     {"BMS*", false},       {"BMS?", false},         {"BMS\"8", false},
+        {"<BMS>", false},     {"BMS|8", false},
+    };
+    for (const auto& c : cases) {
+        WritePlanFile("model.ini", std::string("[设备信息]\n设备型号=") + c.model + "\n");
+        CIniFile ini("model.ini");
+        DeviceInfoConfig info;
+        bool ok = !c.loads;
+        const std::string printed = Printed([&] { ok = LoadDeviceInfo(ini, info); });
+        EXPECT_EQ(c.loads, ok) << c.model;
+        if (c.loads)
+            EXPECT_EQ("", printed) << c.model;
+        else
+            EXPECT_EQ(std::string("INI_ERROR:设备型号“") + c.model +
+                          "”含有文件名不允许的字符（\\ / : * ? \" < > |）或“..”，请检查SECTION[设备信息]\n",
+                      printed);
+    }
+}
+
 TEST(TestPlan, LaterSectionsOfTheSecondKindOverwrite)
 {
     WritePlanFile("twice.ini",

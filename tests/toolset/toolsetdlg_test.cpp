@@ -1,17 +1,21 @@
 // The tool settings window under Wine: opened by the administrator's right button over the launcher's
 // "设置TAB显示" (not for another user), driven by messages on its real controls: the files it saves byte for
 // byte, the page-order refusal, a missing "toolbarpara.bin" at opening, an unwritable "gobalpara", the
-// English switch's messages, closing without saving; and the launcher's next start honouring what was saved.
+// English switch's messages, closing without saving; the launcher's next start honouring what was saved, up
+// to the program's device window; button 575's rule editor for the chosen system.
 // Screenshots of the window in Chinese and English go to the build's screenshots folder.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "pelloran/devicewindow/paraprocondlg.h"
+#include "pelloran/devicewindow/serverdlg.h"
 #include "pelloran/pelloranapp.h"
 #include "pelloran/programwindows.h"
 #include "pelloran/resource.h"
@@ -33,17 +37,60 @@ using windowtest::Click;
 
 namespace {
 
-// The program's windows, with the device windows it is asked for only recorded: the launcher entering the
-// system by itself is what these tests look at, not the device window.
+// The program's windows, with the device windows it is asked for recorded; made for real (the program's own
+// device window) only when a test wants to look at one.
 class Windows : public CProgramWindows {
 public:
     CVSystem* CreateDeviceWindow(const DeviceWindowSetup& setup) override
     {
         DeviceSetups.push_back(setup);
-        return nullptr;
+        if (!RealDeviceWindows)
+            return nullptr;
+        CVSystem* system = CProgramWindows::CreateDeviceWindow(setup);
+        DeviceWindow = dynamic_cast<CServerDlg*>(system);
+        return system;
     }
     std::vector<DeviceWindowSetup> DeviceSetups;
+    bool RealDeviceWindows = false;
+    CServerDlg* DeviceWindow = nullptr;
 };
+
+// The labels of a device window's tabs, in tab order.
+std::vector<std::string> TabLabels(CServerDlg* window)
+{
+    std::vector<std::string> labels;
+    for (int t = 0; t < window->TabControl().GetItemCount(); ++t) {
+        char text[64] = {};
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        window->TabControl().GetItem(t, &item);
+        labels.push_back(text);
+    }
+    return labels;
+}
+
+// Top-level windows of this thread titled `title`.
+struct TitleCount {
+    const char* title;
+    std::vector<HWND> found;
+};
+BOOL CALLBACK CountTitle(HWND hwnd, LPARAM p)
+{
+    TitleCount* c = (TitleCount*)p;
+    char text[128] = {};
+    ::GetWindowTextA(hwnd, text, sizeof text);
+    if (strcmp(text, c->title) == 0 && ::IsWindowVisible(hwnd))
+        c->found.push_back(hwnd);
+    return TRUE;
+}
+std::vector<HWND> WindowsTitled(const char* title)
+{
+    TitleCount c = {title, {}};
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CountTitle, (LPARAM)&c);
+    return c.found;
+}
 
 void Box(HWND dlg, int id, bool checked)
 {
@@ -71,6 +118,12 @@ protected:
         ::SetCurrentDirectoryA(m_folder.Path().c_str());
         // The demo system's list (samples/demo), as the launcher offers it.
         WriteBytes(m_folder.File("ServerConfig.txt"), ReadBytes(std::string("Z:") + DEMO_SERVER_CONFIG));
+        // Its files: the system's configuration (the rule editor's data names, the device window) and the
+        // page passwords.
+        const std::filesystem::path demo = std::filesystem::path(std::string("Z:") + DEMO_SERVER_CONFIG).parent_path();
+        std::filesystem::copy(demo / "Systems", std::filesystem::path(m_folder.File("Systems")),
+                              std::filesystem::copy_options::recursive);
+        WriteBytes(m_folder.File("password.bin"), ReadBytes((demo / "password.bin").string()));
         CPelloranDlg::SetWindowMaker(&m_windows);
     }
     void TearDown() override
@@ -157,7 +210,8 @@ TEST_F(ToolSetWindow, SavingWritesTheGoldenFilesAndTheNextStartHonoursThem)
     WriteBytes(m_folder.File("toolbarpara.bin"), std::vector<uint8_t>(112, 0));
     const std::vector<uint8_t> lastSet = FromHex("00 00 00 00 00 00 00 00 00 00 00 00 00 00 21 00 00 00 02 00 00 AA BB CC");
     WriteBytes(m_folder.File("lastset.bin"), lastSet);
-    WithWindow({Do([this, lastSet] {
+    std::vector<uint8_t> toolbar, gobalpara;
+    WithWindow({Do([&] {
                     ASSERT_TRUE(m_dialog);
                     EXPECT_STREQ("Systems\\DemoPack\\MainConfig.txt", m_dialog->SystemName());
                     Screenshot(m_window, "toolset-zh.png");
@@ -169,23 +223,46 @@ TEST_F(ToolSetWindow, SavingWritesTheGoldenFilesAndTheNextStartHonoursThem)
                     Click(m_window, IDC_TS_SAVE);
                     // Read now: the launcher writes its own bytes of the file when it closes.
                     m_savedLastSet = File("lastset.bin");
+                    toolbar = File("toolbarpara.bin");
+                    gobalpara = File("gobalpara");
+                }),
+                // Then what the device window of the next start is to follow: three tool-bar buttons (bits
+                // 0, 2 and 8), 1024 x 768, no customer pages and the TAB pages first.
+                Do([this] {
+                    for (int id : {3604, 3605, 3606, 3607, 3608, 3609, 3610, 3611, 3612, 3613, 3615, 3616, 3617})
+                        Box(m_window, id, id == 3604 || id == 3606 || id == 3612);
+                    Choose(m_window, IDC_TS_RESOLUTION, 2);
+                    Choose(m_window, IDC_TS_LAYOUT, 0);
+                    ::SetDlgItemTextA(m_window, IDC_TS_PAGE_COUNT, "0");
+                    const int order[5] = {4, 1, 0, 2, 3};
+                    for (int i = 0; i < 5; ++i)
+                        Choose(m_window, IDC_TS_ORDER1 + i, order[i]);
+                    Click(m_window, IDC_TS_SAVE);
                 })});
-    EXPECT_EQ(GoldenToolbar(), File("toolbarpara.bin"));
+    EXPECT_EQ(GoldenToolbar(), toolbar);
     std::vector<uint8_t> expected = lastSet;
     expected[3] = 7;
     expected[19] = 1;
     expected[20] = 1;
     EXPECT_EQ(expected, m_savedLastSet);
-    EXPECT_EQ(FromHex("01 00 00 00 00 00 00 00 01 00 00 00"), File("gobalpara"));
-    ASSERT_EQ(1u, m_messages.Entries.size());
+    EXPECT_EQ(FromHex("01 00 00 00 00 00 00 00 01 00 00 00"), gobalpara);
+    ASSERT_EQ(1u, m_messages.Entries.size()) << "the English switch speaks at the first save only";
     EXPECT_EQ("重启程序设置生效。", m_messages.Entries[0].text);
+    const std::vector<uint8_t> second = File("toolbarpara.bin");
+    ASSERT_EQ(112u, second.size());
+    EXPECT_EQ(FromHex("05 01 02 00 00"), std::vector<uint8_t>(second.begin(), second.begin() + 5));
+    EXPECT_EQ(FromHex("04 01 00 02 03"), std::vector<uint8_t>(second.begin() + 106, second.begin() + 111));
 
     // The launcher's next start: English, buttons 262, 219 and 3532 off, the save-mode list off, and the
-    // system entered by itself (the device window asked for).
+    // system entered by itself: the program's device window, with the tool bar, size and page order saved.
     GlobalPara() = GlobalParaRecord();
+    PelloranApp().Rights = UserRights::All();  // the administrator's, as the login gives them
+    m_windows.RealDeviceWindows = true;
     CPelloranDlg launcher;
     DialogDriver driver;
     bool english = false, toolOff = false, browseOff = false, tabOff = false, saveModeOff = false;
+    int buttons = -1, width = -1;
+    std::vector<std::string> tabs;
     driver.Add([&] {
         if (!launcher.m_hWnd || !::IsWindowVisible(launcher.m_hWnd))
             return false;
@@ -194,6 +271,12 @@ TEST_F(ToolSetWindow, SavingWritesTheGoldenFilesAndTheNextStartHonoursThem)
         browseOff = !::IsWindowEnabled(::GetDlgItem(launcher.m_hWnd, IDC_BROWSE));
         tabOff = !::IsWindowEnabled(::GetDlgItem(launcher.m_hWnd, IDC_TAB_CONFIG));
         saveModeOff = !::IsWindowEnabled(::GetDlgItem(launcher.m_hWnd, IDC_SAVE_MODE));
+        if (CServerDlg* device = m_windows.DeviceWindow) {
+            buttons = device->ToolBar().GetButtonCount();
+            width = device->WindowWidth();
+            tabs = TabLabels(device);
+            Screenshot(device->m_hWnd, "toolset-next-start-device-window.png");
+        }
         launcher.PostMessage(WM_CLOSE);
         return true;
     });
@@ -203,7 +286,14 @@ TEST_F(ToolSetWindow, SavingWritesTheGoldenFilesAndTheNextStartHonoursThem)
     EXPECT_TRUE(browseOff);
     EXPECT_TRUE(tabOff);
     EXPECT_TRUE(saveModeOff);
-    EXPECT_EQ(1u, m_windows.DeviceSetups.size()) << "entered the system by itself";
+    ASSERT_EQ(1u, m_windows.DeviceSetups.size()) << "entered the system by itself";
+    ASSERT_TRUE(m_windows.DeviceWindow) << "the program's device window";
+    EXPECT_EQ(3, buttons);
+    EXPECT_EQ(1024, width);
+    // The demo's six TAB pages first, then the master page, (no customer pages), the control and the display
+    // page: the order 4, 1, 0, 2, 3 (the default would put the master page first).
+    EXPECT_EQ((std::vector<std::string>{"总体信息", "单体电压", "温度", "告警", "继电器", "参数", "主界面", "继电器与参数", "单体电压"}),
+              tabs);
 }
 
 TEST_F(ToolSetWindow, OpeningShowsTheFilesAndInEnglishTheEnglishTexts)
@@ -229,7 +319,12 @@ TEST_F(ToolSetWindow, OpeningShowsTheFilesAndInEnglishTheEnglishTexts)
         for (int i = 0; i < 5; ++i)
             checked[i] = ::SendDlgItemMessageA(m_window, ids[i], BM_GETCHECK, 0, 0) == BST_CHECKED;
         Screenshot(m_window, "toolset-en.png");
-    })});
+    }),
+                Do([this] {
+                    // Turning English off in English: the other of the switch's two messages.
+                    Box(m_window, IDC_TS_ENGLISH, false);
+                    Click(m_window, IDC_TS_SAVE);
+                })});
     EXPECT_EQ("Toolbar configuration interface", title);
     EXPECT_EQ("Toolbar Configuration", group);
     EXPECT_EQ("Calculate Speed", box);
@@ -237,7 +332,9 @@ TEST_F(ToolSetWindow, OpeningShowsTheFilesAndInEnglishTheEnglishTexts)
     EXPECT_EQ("TAB Page", order);
     EXPECT_TRUE(checked[0] && checked[1] && checked[2] && checked[3]);
     EXPECT_FALSE(checked[4]);
-    EXPECT_TRUE(m_messages.Entries.empty());
+    ASSERT_EQ(1u, m_messages.Entries.size());
+    EXPECT_EQ("Restart program Settings to take effect。", m_messages.Entries[0].text);
+    EXPECT_EQ(FromHex("00 00 00 00 01 00 00 00 00 00 00 00"), File("gobalpara"));
 }
 
 TEST_F(ToolSetWindow, RefusalsAndFailuresSayWhatTheyShouldAndClosingWritesNothing)
@@ -315,29 +412,30 @@ TEST_F(ToolSetWindow, TheRightButtonOpensNothingForAnotherUser)
     EXPECT_FALSE(opened);
 }
 
-namespace {
-struct OpenerCall {
-    HWND owner;
-    std::string system;
-};
-std::vector<OpenerCall> g_openerCalls;
-void RecordingOpener(CWnd* owner, const char* system)
-{
-    g_openerCalls.push_back({owner ? owner->m_hWnd : NULL, system ? system : ""});
-}
-}  // namespace
-
-TEST_F(ToolSetWindow, Button575HandsTheChosenSystemToTheProtectionOpener)
+TEST_F(ToolSetWindow, Button575OpensTheRuleEditorOnceForTheChosenSystem)
 {
     WriteBytes(m_folder.File("toolbarpara.bin"), GoldenToolbar());
-    g_openerCalls.clear();
-    CToolSetDlg::SetProtectionOpener(&RecordingOpener);
-    WithWindow({Do([this] {
+    CToolSetDlg::SetProtectionOpener(&CParaProConDlg::OpenFromToolSettings);
+    std::vector<HWND> first, second;
+    HWND owner = NULL;
+    std::vector<ParaDataName> names;
+    WithWindow({Do([&] {
         Click(m_window, IDC_TS_PROTECTION);
+        first = WindowsTitled("参数设置保护配置界面");
         Click(m_window, IDC_TS_PROTECTION);
+        second = WindowsTitled("参数设置保护配置界面");
+        if (first.size() == 1) {
+            owner = ::GetWindow(first[0], GW_OWNER);
+            if (CParaProConDlg* editor = dynamic_cast<CParaProConDlg*>(CWnd::FromHandlePermanent(first[0])))
+                names = editor->DataNames();
+        }
     })});
     CToolSetDlg::SetProtectionOpener(nullptr);
-    ASSERT_EQ(2u, g_openerCalls.size()) << "every press goes to the opener (it keeps one editor open)";
-    EXPECT_EQ(m_window, g_openerCalls[0].owner);
-    EXPECT_EQ("Systems\\DemoPack\\MainConfig.txt", g_openerCalls[0].system);
+    ASSERT_EQ(1u, first.size());
+    EXPECT_EQ(first, second) << "the second press shows the same window";
+    EXPECT_EQ(m_window, owner);
+    EXPECT_TRUE(WindowsTitled("参数设置保护配置界面").empty()) << "it ends with the tool settings";
+    // The data names come from the chosen system's main channel configuration (the demo's).
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ("总电压", names[0].name);
 }

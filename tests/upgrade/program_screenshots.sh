@@ -11,9 +11,9 @@ source "$here/../../scripts/env.sh"
 out="${1:-$PELLORAN_BUILD/shots/upgrade-program}"
 win="$PELLORAN_BUILD/win"
 mkdir -p "$out"
-cmake --build "$PELLORAN_BUILD/native" --target devsim >/dev/null
-cmake --build "$win" --target Pelloran pwhash ControlCAN upgradedriver >/dev/null
-trap 'kill $devsim 2>/dev/null; kill $pelloran 2>/dev/null; stop_all' EXIT
+cmake --build "$PELLORAN_BUILD/native" -j "${PELLORAN_JOBS:-$(nproc)}" --target devsim >/dev/null
+cmake --build "$win" -j "${PELLORAN_JOBS:-$(nproc)}" --target Pelloran pwhash ControlCAN upgradedriver >/dev/null
+trap 'kill $devsim 2>/dev/null || true; kill $pelloran 2>/dev/null || true; stop_all' EXIT
 start_xvfb
 start_wine
 for lang in zh en; do

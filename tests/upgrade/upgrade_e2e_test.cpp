@@ -324,6 +324,8 @@ TEST_F(UpgradeEndToEnd, MultipleDevicesOneLosingAPacketBothStoreTheImage)
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ("T 开始升级", log.front());
     EXPECT_EQ("T 升级完成", log.back());
+    for (size_t i = 1; i + 1 < log.size(); ++i)
+        EXPECT_EQ("T 200ms未收到请求再次发送一次当前数据", log[i]) << "between start and end only resends";
 }
 
 namespace {
@@ -375,8 +377,13 @@ TEST_F(UpgradeEndToEnd, EachFailureEndsWithItsTextItsLogLinesAndTheEndCommand)
         }));
         const size_t logBefore = DevsimLog().size();
         RunLauncher(f.address, steps);
-        if (f.address == 33)
+        // The end command (0x05) on the bus, also where no device answers; the device took it as one.
+        char end[48];
+        snprintf(end, sizeof end, "IN  CAN1 18EF01%02X X 8 05 01 41 42 43 44 01 02", f.address);
+        EXPECT_NE(std::string::npos, DevsimLog().find(end, logBefore)) << "devsim saw the end command";
+        if (f.address == 33) {
             EXPECT_NE(std::string::npos, DevsimLog().find("EV boot B21 end command", logBefore)) << "devsim saw the end";
+        }
         if (f.message) {
             ASSERT_EQ(messages + 1, m_messages.Entries.size());
             EXPECT_EQ(f.message, m_messages.Entries.back().text);
@@ -396,6 +403,7 @@ TEST_F(UpgradeEndToEnd, LostAnswersAreRecoveredAndTheImageIsIdentical)
     RunLauncher(33, {Start(), UntilFinished(30), UntilStored("B21", 1000), Do([this, image] {
                          EXPECT_TRUE(ReadFileText(Wine(Stored("B21"))) == image);
                          EXPECT_EQ("升级完成", Text(m_window, IDC_UPD_LAST_STATE));
+                         EXPECT_EQ((std::vector<std::string>{"T 开始升级", "T 升级完成"}), MaskedLog("UpdateLog.txt"));
                      })});
     EXPECT_NE(std::string::npos, DevsimLog().find("DROP"));
 }

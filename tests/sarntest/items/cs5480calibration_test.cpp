@@ -177,6 +177,28 @@ TEST_F(Hvm, AChannelReadingZeroEndsTheCalibrationWithoutDividingByZero)
     EXPECT_FALSE(Has("STEP24"));
 }
 
+TEST_F(Hvm, ABoardThatNeverTakesTheBlockEndsStepTwentyThreeWithinThePollBound)
+{
+    takesHvmBlock = false;
+    EXPECT_EQ(0, CalibrateCs5480());
+    const size_t step = console.transcript.find("        ->STEP23: ");
+    ASSERT_NE(std::string::npos, step) << console.transcript;
+    const std::string tail = console.transcript.substr(step);
+    EXPECT_NE(std::string::npos, tail.find("<4>               失败\n            校准参数刷入失败\n<7>")) << tail;
+    EXPECT_EQ(std::string::npos, tail.find("写入校准参数\n")) << "the defaults were never confirmed";
+    EXPECT_FALSE(Has("STEP24"));
+}
+
+TEST_F(Hvm, TheDefaultBlockWaitGivesUpAfterAHundredAndOnePolls)
+{
+    takesHvmBlock = false;
+    const uint64_t before = Now();
+    EXPECT_EQ(HVM_ENDED, CalibrateHighVoltageChannels());
+    const uint64_t took = Now() - before;
+    EXPECT_GE(took, 1000u + 101u * 100u) << "a second after the send, then 101 polls 100 ms apart";
+    EXPECT_LT(took, (1000u + 101u * 100u) * 13u / 10u) << "reads of the block take their ticks too";
+}
+
 TEST_F(Hvm, AReferenceOtherThanGpvOrRtpOneEndsStepTwentyThree)
 {
     g_DeviceInfo.cs5480Base.value = "XYZ";

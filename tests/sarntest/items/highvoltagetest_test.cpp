@@ -141,6 +141,33 @@ TEST_F(HighVoltage, AWeldedRelayFailsItsNeighboursWeldCheck)
     EXPECT_NE(std::string::npos, out.find("<4>         高压测试，继电器3电压检测断开错误\n<7>")) << out;
 }
 
+// Relay 5 closes the return line too: with relay 4 and the return line among the measured signals, its weld
+// check takes the return line at 8000000..12000000 on the first read and at 11500000..12500000 on the
+// second (the rule every other range of the relay is near).
+TEST_F(HighVoltage, RelayFivesWeldCheckReadsTheReturnLineTwice)
+{
+    returnBehindRelay5 = true;
+    const RelayLine relay4{"继电器4电压", 900000, 700000, "C_RLY4", 10};
+    const RelayLine relay5{"继电器5电压", 900000, 700000, "C_RLY5", 10};
+    const RelayLine returnLine{"S_ExtAD_RTN", 12500000, 8000000, "C_RLYN", 10};
+    const struct {
+        int32_t returnVolt;
+        bool weldPasses;
+    } cases[] = {{8000000, true}, {12200000, true}, {12500000, true}, {12600000, false}};
+    for (const auto& c : cases) {
+        console.transcript.clear();
+        returnVolt = c.returnVolt;
+        Relays({relay4, relay5, returnLine});
+        RunHighVoltageTest(1);
+        const std::string& out = console.transcript;
+        EXPECT_EQ(c.weldPasses, out.find("<2>         高压测试，继电器5电压黏连检测正常\n<7>") != std::string::npos)
+            << c.returnVolt << out;
+        EXPECT_EQ(!c.weldPasses, out.find("<4>         高压测试，继电器5电压黏连检测错误\n<7>") != std::string::npos)
+            << c.returnVolt;
+        EXPECT_NE(std::string::npos, out.find("<2>         高压测试，继电器5电压检测正常\n<7>")) << c.returnVolt;
+    }
+}
+
 // The relay-voltage monitor thread is not running here: the board plays its samples while it is armed.
 TEST_F(HighVoltage, TheRelayMonitorSpreadIsCheckedAgainstTheFluctuationLimit)
 {

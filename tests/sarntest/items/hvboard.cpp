@@ -125,7 +125,8 @@ void HvBoardTest::Board(uint64_t)
     for (int i = 0; i < 6; ++i)
         Set(adNames[i], (uint32_t)((double)volt * 100 * adFactor[i]) + (i == 0 ? (uint32_t)gpvError : 0));
     Set("S_ExtAD_SHUNT", (uint32_t)(shunt * 100 + shuntError));
-    Set("S_ExtAD_RTN", Value("C_RLYN") == 1 ? 10000000 : 0);
+    const bool returnClosed = Value("C_RLYN") == 1 || (returnBehindRelay5 && Value("C_RLY5") == 1);
+    Set("S_ExtAD_RTN", returnClosed ? (uint32_t)returnVolt : 0);
     Set("S_ExtAD_RTN1", 0);
     Answer("ExtAD采集");
     if (Requested("C_HVM_CALIB") && takesHvmBlock)

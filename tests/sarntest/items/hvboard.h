@@ -32,6 +32,8 @@ protected:
     int32_t fixtureJitter = 0;                   // added to SarnS_RLY2_Volt at every other read
     bool chipAnswers = true, takesBlock = true, takesHvmBlock = true;
     uint32_t weldedRelay = 0;                    // reads the voltage also when open
+    int32_t returnVolt = 10000000;               // S_ExtAD_RTN while C_RLYN is closed (µV)
+    bool returnBehindRelay5 = false;             // relay 5 also closes the return line
     bool forcedAnswers = true;
     uint32_t insulationKohm[3] = {80, 4000, 80000};
     int32_t negativeOffset = 0;
