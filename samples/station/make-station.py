@@ -219,8 +219,8 @@ def plan_text(ftp_host="127.0.0.1", ftp_user="station", ftp_password="station"):
     # Lines 1-6 are the debug defaults; line 6 is the download control, line 7 its download value.
     s += ["[DEBUG调试命令通道]", "C_DBG_MODE=1", "C_DBG_LOG=0", "C_DBG_CAN=0", "C_DBG_AFE=0", "C_DBG_BAL=0",
           "C_下发控制=0", "C_下发控制=1", ""]
-    s += ["[设备信息]", "设备ID状态项=S_设备ID", "设备ID控制项=产品ID", "设备硬件版本控制项=S_设备硬件版本",
-          "设备软件版本控制项=S_设备软件版本", "设备厂商号=S_厂商号", "设备ID自增控制开关=ENABLE",
+    s += ["[设备信息]", "设备ID状态项=S_设备ID", "设备ID控制项=产品ID", "设备硬件版本控制项=C_设备硬件版本",
+          "设备软件版本控制项=C_设备软件版本", "设备厂商号=S_厂商号", "设备ID自增控制开关=ENABLE",
           "设备ID下发模式选择=1", "设备ID进制=HEX", "设备ID起始位=3", "设备ID长度=6", "设备ID项目号=0",
           "设备电压校准参数下发=ENABLE", "使用Sarn_CS5480=ENABLE", "5480校准基准=GPV", "使用通用PWM检测=DISABLE",
           "HVM_CALIB=ENABLE", "HVM_CALIB_GAININ=900", "HVM_CALIB_GAINMAX=1100", "HVM_ERROR_COEF=5",

@@ -83,7 +83,7 @@ class ProductionLine(unittest.TestCase):
         good = Read(os.path.join(folder, by_id["SN00A1B1"][0])).decode("gbk")
         for line in ["        测试结果： 设备信息下发成功\r\n", "        测试结果:5480校准通过\r\n",
                      "         采样比对通过!\r\n", "        测试结果： 清除完成\r\n", "      AFE休眠电流检测通过\r\n",
-                     "已刷入设备ID为:A1B1"]:
+                     "已刷入设备ID为:A1B1", "测试设备硬件版本：0x0102", "测试设备软件版本：0x0203"]:
             self.assertIn(line, good)
         bad = Read(os.path.join(folder, by_id["SN00A1B3"][0])).decode("gbk")
         self.assertIn("        测试结果： CAN1测试失败\r\n", bad)
