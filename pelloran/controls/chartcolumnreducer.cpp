@@ -19,6 +19,18 @@ void CChartColumnReducer::Begin(double xFirst, double xLast, int columns, std::v
     m_emittedAny = false;
 }
 
+void CChartColumnReducer::BeginPixels(double xFirst, double xLast, int pixels, std::vector<double>* outX,
+                                      std::vector<double>* outY)
+{
+    // Each pixel reaches half a pixel either side of it.
+    if (xLast > xFirst && pixels > 1) {
+        const double halfPixel = (xLast - xFirst) / (2.0 * (pixels - 1));
+        xFirst -= halfPixel;
+        xLast += halfPixel;
+    }
+    Begin(xFirst, xLast, pixels, outX, outY);
+}
+
 int CChartColumnReducer::ColumnOf(double x) const
 {
     double c = (x - m_first) * m_scale;

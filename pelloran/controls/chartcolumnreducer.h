@@ -22,6 +22,10 @@ public:
 
     // Starts a new curve; the output vectors are cleared (their memory is kept).
     void Begin(double xFirst, double xLast, int columns, std::vector<double>* outX, std::vector<double>* outY);
+    // The same with the columns of a plot's pixels: xFirst lies on the first pixel and xLast on the last, and
+    // a point belongs to the pixel it is drawn on (the nearest one). Reduced over any other columns, the
+    // lowest and highest point of a column could fall into two pixels, and a band of samples show gaps.
+    void BeginPixels(double xFirst, double xLast, int pixels, std::vector<double>* outX, std::vector<double>* outY);
     void Add(double x, double y);
     // The points of one column summed up by the caller: its first, lowest, highest and last point (the lowest
     // and highest the first ones of their value), none with a NaN value. Columns come in ascending order; a

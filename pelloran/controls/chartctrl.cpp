@@ -497,7 +497,7 @@ void CChartCtrl::DrawLine(CDC* dc, const Layout& layout, const CChartSeries& ser
     if (!series.HasPointColors() && series.XAscending() && count > (size_t)columns &&
         series.XExtent(&xMin, &xMax) && xMin >= std::min(layout.bottomLow, layout.bottomHigh) &&
         xMax <= std::max(layout.bottomLow, layout.bottomHigh)) {
-        m_reducer.Begin(layout.bottomLow, layout.bottomHigh, columns, &m_reducedX, &m_reducedY);
+        m_reducer.BeginPixels(layout.bottomLow, layout.bottomHigh, columns, &m_reducedX, &m_reducedY);
         for (size_t i = 0; i < count; ++i)
             m_reducer.Add(x[i], y[i]);
         m_reducer.Finish();
@@ -657,6 +657,7 @@ void CChartCtrl::DrawLegend(CDC* dc, const Layout& layout)
 void CChartCtrl::Draw(CDC* dc, const CRect& area)
 {
     Layout layout = ComputeLayout(dc, area);
+    m_drawnPlotWidth = layout.plot.Width();
     HDC hdc = dc->GetSafeHdc();
     int saved = ::SaveDC(hdc);
     ::IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);

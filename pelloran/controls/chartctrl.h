@@ -73,6 +73,8 @@ public:
 
     // Width of the data area in pixels at the window's present size (0 before the window exists).
     int PlotWidth();
+    // The same as the last drawing found it, without measuring anything (0 before the first drawing).
+    int DrawnPlotWidth() const { return m_drawnPlotWidth; }
     Layout ComputeLayout(CDC* dc, const CRect& area);
     void Draw(CDC* dc, const CRect& area);
 
@@ -116,6 +118,7 @@ private:
     HBITMAP m_backBitmap = NULL;
     HGDIOBJ m_oldBackBitmap = NULL;
     CSize m_backSize;
+    int m_drawnPlotWidth = 0;
     bool m_invalidated = false;  // a paint is pending: further changes need not ask for one
     // The background gradient, drawn once per size and colours and copied at each paint.
     HDC m_gradientDC = NULL;

@@ -387,18 +387,22 @@ void CTChartDlg::PlotArrays(const double* x, const double* y, size_t count, int 
 
 void CTChartDlg::ShowRange(const CurveRange& range)
 {
-    // A pixel column per pixel of the chart's width: its plot is a little narrower, which the chart's own
-    // reduction settles (measuring the plot's texts on every tick would cost more).
-    CRect chartClient;
-    m_chart.GetClientRect(&chartClient);
-    const int columns = chartClient.Width() > 0 ? chartClient.Width() : 1;
+    // The pixel columns of the chart's plot as its last drawing found them (measuring its texts on every
+    // tick would cost more): the chart reduces once more to its own columns, which settles a change of them.
+    int columns = m_chart.DrawnPlotWidth();
+    if (columns <= 0) {
+        CRect chartClient;
+        m_chart.GetClientRect(&chartClient);
+        columns = chartClient.Width() > 0 ? chartClient.Width() : 1;
+    }
     bool spansFound = false;
     for (int i = 0; i < m_config.Count(); ++i) {
         if (!m_visible[i] || range.first >= range.end) {
             PlotArrays(nullptr, nullptr, 0, i);
             continue;
         }
-        m_reducer.Begin(m_store.Seconds(range.first), m_store.Seconds(range.end - 1), columns, &m_plotX, &m_plotY);
+        m_reducer.BeginPixels(m_store.Seconds(range.first), m_store.Seconds(range.end - 1), columns, &m_plotX,
+                              &m_plotY);
         if (!spansFound) {
             m_store.ColumnSpans(range.first, range.end, m_reducer, m_spans);  // the same for every curve
             spansFound = true;

@@ -235,7 +235,7 @@ int ShowForPicture(const char* language, const char* state, const char* out)
     d.ChartCommand();
     if (!d.pages->Made)
         return 1;
-    int result = chartstest::ShowCurveState(d.pages->Made, state, out);
+    int result = chartstest::ShowCurveState(d.pages->Made, state, out, d.window->Engine());
     d.Close();
     return result;
 }

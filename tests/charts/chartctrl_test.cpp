@@ -258,6 +258,37 @@ TEST(ChartControl, ASpikeAmongManyPointsStaysVisible)
     ExpectGolden(p, "spike");
 }
 
+TEST(ChartControl, AFastWaveOverManyPointsFillsItsBandInEveryPixelColumn)
+{
+    // 360,000 points of a wave of 10 points' period on a fixed range: drawn through all its points, every
+    // pixel column of the plot would be covered from -1 to 1. The lowest and highest point per column must
+    // cover the same rows, in the plot's own columns, whatever the plot's width.
+    for (int width : {480, 473, 1040}) {
+        SCOPED_TRACE(width);
+        std::unique_ptr<CChartCtrl> chart(NewChart());
+        chart->LeftAxis().SetAutomatic(false);
+        chart->LeftAxis().SetMinimum(-2);
+        chart->LeftAxis().SetMaximum(2);
+        CChartSeries* s = chart->Series(chart->AddSeries(CChartSeries::kLine));
+        s->SetColor(0x0000FF);
+        std::vector<double> x(360000), y(360000);
+        for (size_t i = 0; i < x.size(); ++i) {
+            x[i] = i * 0.01;
+            y[i] = std::sin(i * 2 * 3.14159265358979 / 10);
+        }
+        s->AddArray(x.size(), y.data(), x.data());
+        Picture p;
+        Render(*chart, &p, width, kHeight);
+        const CChartCtrl::Layout& l = p.layout;
+        int gaps = 0;
+        for (int column = l.plot.left; column < l.plot.right; ++column)
+            for (int row = l.Row(0.95, false); row <= l.Row(-0.95, false); ++row)
+                if (p.Pixel(column, row) != RGB(255, 0, 0))
+                    ++gaps;
+        EXPECT_EQ(0, gaps) << "pixels of the band left uncovered";
+    }
+}
+
 TEST(ChartControl, AHostsChangeRepaintsTheWindow)
 {
     CWnd parent;

@@ -147,6 +147,28 @@ TEST(ChartReduction, EachColumnGivesItsLowestAndHighestInTheirOrder)
     EXPECT_EQ((std::vector<double>{0, 1, 2, 4, 6, 7}), x);
 }
 
+TEST(ChartReduction, PixelColumnsAreThePixelsPointsAreDrawnOn)
+{
+    const struct {
+        double first, last;
+        int pixels;
+    } ranges[] = {{0, 3599.99, 1027}, {7200.5, 10800.49, 1040}, {-2, 2, 7}, {0, 1, 2}};
+    for (const auto& r : ranges) {
+        CChartColumnReducer reducer;
+        std::vector<double> x, y;
+        reducer.BeginPixels(r.first, r.last, r.pixels, &x, &y);
+        int differing = 0;
+        for (int i = 0; i <= 100000; ++i) {
+            const double v = r.first + (r.last - r.first) * i / 100000.0;
+            const double pixel = (v - r.first) / (r.last - r.first) * (r.pixels - 1);
+            if (std::fabs(pixel - std::floor(pixel) - 0.5) < 1e-6)
+                continue;  // halfway between two pixels: either is right
+            differing += reducer.ColumnOf(v) != CChartAxis::ToPixel(v, r.first, r.last, 0, r.pixels - 1);
+        }
+        EXPECT_EQ(0, differing) << r.first << ".." << r.last << " over " << r.pixels;
+    }
+}
+
 TEST(ChartReduction, NaNValuesAreLeftOutAndAFlatCurveStaysFlat)
 {
     std::vector<double> y(1000, 2.0);

@@ -9,7 +9,8 @@ namespace chartstest {
 // LANGUAGE "zh" or "en"; 0 when the picture was saved.
 int ShowCurveWindow(CChartRig& rig, const std::string& chartConfig, const std::string& paramsPath,
                     const char* language, const char* state, const char* out);
-// An open window brought into STATE and saved; the window is destroyed afterwards.
-int ShowCurveState(CTChartDlg* dlg, const char* state, const char* out);
+// An open window brought into STATE and saved; the window is destroyed afterwards. `engine` is the
+// window's channel table (full3600 writes the demo's signals into it while it fills the store).
+int ShowCurveState(CTChartDlg* dlg, const char* state, const char* out, CChannelManager* engine);
 
 }  // namespace chartstest
