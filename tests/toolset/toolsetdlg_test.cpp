@@ -343,7 +343,16 @@ TEST_F(ToolSetWindow, RefusalsAndFailuresSayWhatTheyShouldAndClosingWritesNothin
     WithWindow({Do([this] {
         ASSERT_EQ(1u, m_messages.Entries.size());
         EXPECT_EQ("工具栏参数文件打开失败！", m_messages.Entries[0].text);
-        EXPECT_EQ(BST_UNCHECKED, ::SendDlgItemMessageA(m_window, 3604, BM_GETCHECK, 0, 0));
+        // All from zeros: no box checked, every list at its first row, no page and no titles.
+        for (int id : {3604, 3605, 3606, 3607, 3608, 3609, 3610, 3611, 3612, 3613, 3615, 3616, 3617})
+            EXPECT_EQ(BST_UNCHECKED, ::SendDlgItemMessageA(m_window, id, BM_GETCHECK, 0, 0)) << id;
+        for (int id : {IDC_TS_RESOLUTION, IDC_TS_LAYOUT, IDC_TS_PACK, IDC_TS_ORDER1, IDC_TS_ORDER1 + 4})
+            EXPECT_EQ(0, ::SendDlgItemMessageA(m_window, id, CB_GETCURSEL, 0, 0)) << id;
+        char text[32] = {};
+        ::GetDlgItemTextA(m_window, IDC_TS_PAGE_COUNT, text, sizeof text);
+        EXPECT_STREQ("0", text);
+        ::GetDlgItemTextA(m_window, IDC_TS_TITLE1, text, sizeof text);
+        EXPECT_STREQ("", text);
         MakeChoices();
         Choose(m_window, IDC_TS_ORDER1 + 4, 3);
         Click(m_window, IDC_TS_SAVE);
