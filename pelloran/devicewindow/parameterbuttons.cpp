@@ -1,5 +1,6 @@
 #include "pelloran/devicewindow/parameterbuttons.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -24,6 +25,13 @@ std::string Field(const CLineFields& fields, int k)
     return text;
 }
 
+// A corner of numbers too large for their sum (a damaged file) stops at the int's limit.
+int Sum(int a, int b)
+{
+    const int64_t sum = (int64_t)a + b;
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : (int)sum;
+}
+
 // "x-y-w-h": the rectangle left x, top y, right x + w, bottom y + h; missing numbers count as 0.
 void ReadRect(const std::string& text, int rect[4])
 {
@@ -39,8 +47,8 @@ void ReadRect(const std::string& text, int rect[4])
     }
     rect[0] = values[0];
     rect[1] = values[1];
-    rect[2] = values[0] + values[2];
-    rect[3] = values[1] + values[3];
+    rect[2] = Sum(values[0], values[2]);
+    rect[3] = Sum(values[1], values[3]);
 }
 
 }  // namespace

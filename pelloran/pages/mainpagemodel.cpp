@@ -106,9 +106,11 @@ void CMainPageModel::Layout(std::vector<std::string>* messages)
         m_state.arrows[i].rect = kArrowStart[i];
         m_state.arrows[i].image = kArrowStartImage[i];
     }
+    // The no-alarm texts stand in the fixed columns of a wide page (from x = 720); a narrower page moves
+    // its columns to the left and the texts with them, so each stays in its group's frame.
     static const int kNoAlarmX[kNoAlarm] = {750, 900, 1050, 1190};
     for (int i = 0; i < kNoAlarm; ++i)
-        m_state.noAlarm[i].rect = PageRect(kNoAlarmX[i], 33, 100, 45);
+        m_state.noAlarm[i].rect = PageRect(kNoAlarmX[i] - (720 - AlarmColumnX()), 33, 100, 45);
     if (!m_view)
         return;
     LayoutViewGroups(messages);
@@ -318,7 +320,9 @@ void CMainPageModel::Refresh()
         if (soc != m_lastSoc) {
             s.soc.text = signaltext::Format("%.1f%%", soc);
             s.soc.shown = true;
-            s.batteryWidth = std::abs((int)(soc * 1.1));
+            // A state of charge far outside 0..100 % (a bad signal) must not overflow the width.
+            const double width = std::fabs(soc * 1.1);
+            s.batteryWidth = width < 1e6 ? (int)width : (width >= 1e6 ? 1000000 : 0);
             ++s.socVersion;
             m_lastSoc = soc;
         }

@@ -41,10 +41,10 @@ void SetImage(CSkinButton& button, int image)
 }  // namespace
 
 CServerViewTab2::CServerViewTab2(CWnd* parent)
-    : CSkinDialog(IDD, parent), m_engine(NULL), m_background(NULL), m_batteryVersion(0), m_painted(false),
-      m_backCurrent(false), m_baseDC(NULL), m_baseBitmap(NULL), m_baseOld(NULL), m_labels(), m_values(),
-      m_alarmNames(), m_noAlarm(), m_rtcLabel(NULL), m_rtcTime(NULL), m_picture(NULL), m_battery(NULL),
-      m_voltage(NULL), m_current(NULL), m_soc(NULL)
+    : CSkinDialog(IDD, parent), m_engine(NULL), m_background(NULL), m_labels(), m_values(), m_alarmNames(),
+      m_noAlarm(), m_rtcLabel(NULL), m_rtcTime(NULL), m_picture(NULL), m_battery(NULL), m_voltage(NULL),
+      m_current(NULL), m_soc(NULL), m_batteryVersion(0), m_painted(false), m_backCurrent(false), m_baseDC(NULL),
+      m_baseBitmap(NULL), m_baseOld(NULL)
 {
     m_size = CSize(1300, 602);
 }
@@ -383,15 +383,12 @@ BOOL CServerViewTab2::OnCommand(WPARAM wParam, LPARAM lParam)
 HBRUSH CServerViewTab2::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
     const int id = wnd ? wnd->GetDlgCtrlID() : 0;
-    if (id == IDC_MAIN_VOLTAGE || id == IDC_MAIN_CURRENT) {
-        dc->SetTextColor(RGB(0, 0, 0));
+    // The default colours are set first: they would replace the text colour chosen here.
+    if (id == IDC_MAIN_VOLTAGE || id == IDC_MAIN_CURRENT || id == IDC_MAIN_RTC_TIME) {
+        HBRUSH brush = CSkinDialog::OnCtlColor(dc, wnd, ctlColor);
+        dc->SetTextColor(id == IDC_MAIN_RTC_TIME ? RGB(0x3F, 0x48, 0xF0) : RGB(0, 0, 0));
         dc->SelectObject(&m_font14);
-        return CSkinDialog::OnCtlColor(dc, wnd, ctlColor);
-    }
-    if (id == IDC_MAIN_RTC_TIME) {
-        dc->SetTextColor(RGB(0x3F, 0x48, 0xF0));
-        dc->SelectObject(&m_font14);
-        return CSkinDialog::OnCtlColor(dc, wnd, ctlColor);
+        return brush;
     }
     if (ctlColor != CTLCOLOR_STATIC || !wnd)
         return CSkinDialog::OnCtlColor(dc, wnd, ctlColor);
@@ -405,9 +402,24 @@ HBRUSH CServerViewTab2::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
     }
     if (id == IDC_MAIN_SOC)
         dc->SelectObject(&m_font15);
-    else if (id == IDC_MAIN_RTC_LABEL)
+    else if (id == IDC_MAIN_RTC_LABEL) {
         dc->SelectObject(&m_font14);
-    return ShellLook::TransparentStatic(GetBackDC(), this, dc, wnd, colour);
+        // The label's box reaches under the time's edit: its background must not cover the time.
+        if (m_rtcTime && m_rtcTime->IsWindowVisible()) {
+            CRect label, time;
+            wnd->GetWindowRect(&label);
+            m_rtcTime->GetWindowRect(&time);
+            time.OffsetRect(-label.left, -label.top);
+            dc->ExcludeClipRect(&time);
+        }
+    }
+    HBRUSH brush = ShellLook::TransparentStatic(GetBackDC(), this, dc, wnd, colour);
+    const bool alarmText = (id >= IDC_MAIN_ALARMNAME0 && id < IDC_MAIN_ALARMNAME0 + CMainPageModel::kAlarmRows) ||
+                           (id >= IDC_MAIN_NOALARM0 && id < IDC_MAIN_NOALARM0 + CMainPageModel::kNoAlarm);
+    if (alarmText)
+        for (CPageFrame& frame : m_alarmFrames)
+            frame.DrawLineOver(dc->m_hDC, wnd);
+    return brush;
 }
 
 BOOL CServerViewTab2::PreTranslateMessage(MSG* msg)

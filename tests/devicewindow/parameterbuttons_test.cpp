@@ -2,6 +2,8 @@
 // one-second checks that end it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "os/messagesink.h"
 #include "pelloran/devicewindow/parameterbuttons.h"
 #include "pelloran/engine/commonfunc.h"
@@ -59,6 +61,14 @@ TEST_F(Buttons, ALineFillsEveryField)
     EXPECT_EQ("", b.triggerChannel);
     EXPECT_EQ(2, buttons.Count("主界面") + buttons.Count("显示1"));
     EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(Buttons, ARectangleWhoseCornerDoesNotFitAnIntStopsAtTheLimit)
+{
+    Load("@按钮,p,2000000000-2000000000-2000000000-5,1-1-1-1,a,set_v,Write,rb_v,Read,1,\r\n");
+    ASSERT_EQ(1u, buttons.Records.size());
+    EXPECT_EQ((std::vector<int>{2000000000, 2000000000, INT32_MAX, 2000000005}),
+              std::vector<int>(buttons.Records[0].buttonRect, buttons.Records[0].buttonRect + 4));
 }
 
 TEST_F(Buttons, ALineWithFewerThanTenSeparatorsEndsTheReadingWithAMessage)

@@ -260,7 +260,7 @@ TEST(DevsimProgram, DemoAnswersARequestAndLogsTheAcknowledge)
     EXPECT_EQ(0, devsim.Stop(SIGTERM));
 }
 
-TEST(DevsimProgram, DemoReadsBackAWrittenParameter)
+TEST(DevsimProgram, DemoReadsBackWrittenParametersButNeverTheUnderVoltageLimit)
 {
     Devsim devsim(DEMO_SCENARIO);
     Adapter adapter(devsim.Port());
@@ -272,7 +272,8 @@ TEST(DevsimProgram, DemoReadsBackAWrittenParameter)
     adapter.Send(0, 0x1800F401, WithSum({0xFE, 0x06, 0xFF, 0xFF, 0x02, 0x00, 0x00, 0x00}));
     std::vector<VbusFrame> back = adapter.Collect(0x1815F401, 1);
     ASSERT_EQ(1u, back.size());
-    EXPECT_EQ(WithSum({0x06, 0x0E, 0x74, 0x0B, 0x54, 0x06, 0x40, 0x00}),
+    // The under-voltage limit is never taken: it keeps 2.800 V.
+    EXPECT_EQ(WithSum({0x06, 0x0E, 0x74, 0x0A, 0xF0, 0x06, 0x40, 0x00}),
               std::vector<uint8_t>(back[0].data, back[0].data + 8));
     EXPECT_EQ(0, devsim.Stop(SIGINT));
 }

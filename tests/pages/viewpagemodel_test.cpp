@@ -2,6 +2,7 @@
 // arrows, state of charge, alarm groups (ALL and PART), and the RTC set.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,30 @@ TEST_F(ViewPage, APartGroupListsItsActiveAlarmsAndGrowsAndShrinks)
     EXPECT_TRUE(s.noAlarm[1].shown);
 }
 
+TEST_F(ViewPage, NoAlarmTextsStayInTheirColumnsOnNarrowerPages)
+{
+    struct Case {
+        int width;
+        int column;  // x of the first alarm frame
+        int x[4];
+    } cases[] = {
+        {1366, 720, {750, 900, 1050, 1190}},
+        {1280, 690, {720, 870, 1020, 1160}},
+        {1024, 434, {464, 614, 764, 904}},
+    };
+    Load("", ";ALARMTYPE,Part,1,PART,\n@1,Bit0,Alarm,TRUE,\n@end\n");
+    for (const Case& c : cases) {
+        Main(c.width, 600);
+        const CMainPageModel::State& s = main.GetState();
+        EXPECT_EQ(c.column, s.alarmFrames[0].rect.x);
+        for (int g = 0; g < 4; ++g) {
+            EXPECT_EQ(PageRect(c.x[g], 33, 100, 45), s.noAlarm[g].rect) << c.width << " column " << g;
+            EXPECT_LT(c.column + 147 * g, c.x[g]) << c.width << " column " << g;
+            EXPECT_GT(c.column + 147 * g + 146, c.x[g] + 50) << c.width << " column " << g;
+        }
+    }
+}
+
 TEST_F(ViewPage, AutomaticArrangementFramesEighteenRowsAndPlacesTheRest)
 {
     std::string alarms = "自动补充排列,是,\n;ALARMTYPE,Many,25,PART,\n";
@@ -353,6 +378,28 @@ TEST(RtcSet, WritesTheClockAndWaitsForTheReadBack)
         EXPECT_EQ(0, Ch(e, "RtcSet").sendEnable);
     }
     EXPECT_FALSE(rtc.Quiet()) << "only the start-up set is quiet";
+}
+
+TEST(RtcSet, OnlyAUint32SetSignalTakesTheClock)
+{
+    const char* types[] = {"UINT16", "INT32", "UINT32"};
+    for (const char* type : types) {
+        Engine e(std::string(";CH,RtcSet,1822F4XX,135,1800F4XX,SEND,200,S,B,0,0,2,DISABLE,\n") +
+                 "@RtcSetTime,H:M:S-Y/M/D,,32," + type + ",1,0,7,FALSE,,\n@end\n" +
+                 ";CH,RtcRead,1817F4XX,8,1800F4XX,RECV,1000,S,B,0,1,2,ENABLE,\n" +
+                 "@RtcReadTime,H:M:S-Y/M/D,,32,UINT32,1,0,0,TRUE,,\n@end\n");
+        RtcSetLine line = {};
+        strcpy(line.setChannel, "RtcSet");
+        strcpy(line.setSignal, "RtcSetTime");
+        strcpy(line.readChannel, "RtcRead");
+        strcpy(line.readSignal, "RtcReadTime");
+        CRtcSetter rtc;
+        rtc.Init(&line, &e.m);
+        rtc.Start(1700000000, false);
+        const bool uint32 = std::string(type) == "UINT32";
+        EXPECT_EQ(uint32 ? 1700000000u : 7u, Sig(e, "RtcSetTime").value) << type;
+        EXPECT_EQ(1, Ch(e, "RtcSet").sendEnable) << type;
+    }
 }
 
 TEST(TabConfigWindow, StripsOfTenTabs)
