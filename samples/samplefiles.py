@@ -1,7 +1,7 @@
 """What the customer-layout samples (samples/layout1 ... layout6) write, each from its make-sample.py: the
 main channel configuration (GBK, CR LF), its "ServerConfig.txt" entry, the tool settings "toolbarpara.bin"
-(customer layout, page count, titles, page order) and the launcher's "lastset.bin", which enters the system
-at start. Files are written through a temporary file and a move.
+(customer layout, page count, titles, page order), the launcher's "lastset.bin", which enters the system
+at start, and the device window's page passwords "password.bin" (none set). Files are written through a temporary file and a move.
 """
 import os
 import struct
@@ -90,12 +90,19 @@ def last_set(path, kbps):
     write(path, bytes(data))
 
 
+def page_passwords(path):
+    """"password.bin": the 50 page-password lines, every one empty (no page asks for a password); the
+    device window warns when the file is missing."""
+    write(path, "".join("@password%d:\n" % k for k in range(50)).encode())
+
+
 def write_sample(here, folder, system_name, config, layout, titles, kbps, scenario, pack=0):
     main = os.path.join(here, "Systems", folder, "MainConfig.txt")
     config.save(main)
     server_config(os.path.join(here, "ServerConfig.txt"), "Systems\\%s\\MainConfig.txt" % folder, system_name)
     tool_settings(os.path.join(here, "toolbarpara.bin"), layout, titles, pack=pack)
     last_set(os.path.join(here, "lastset.bin"), kbps)
+    page_passwords(os.path.join(here, "password.bin"))
     name = os.path.basename(here)
     write(os.path.join(here, name + ".scn"), scenario.encode("utf-8"))
     share = config.bus_share(kbps)

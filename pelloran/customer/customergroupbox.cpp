@@ -13,6 +13,15 @@ CCustomerGroupBox::~CCustomerGroupBox()
         ::SelectObject(parentBackDC.m_hDC, m_previous);
 }
 
+void CCustomerGroupBox::SetPageBackDC(HDC dc)
+{
+    m_pageBack = dc;
+    if (m_hWnd) {
+        ::SetWindowLongA(m_hWnd, GWL_STYLE, ::GetWindowLongA(m_hWnd, GWL_STYLE) | WS_CLIPSIBLINGS);
+        ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
 BOOL CCustomerGroupBox::OnEraseBkgnd(CDC* dc)
 {
     if (!m_pageBack)

@@ -6,12 +6,14 @@ IMPLEMENT_DYNAMIC(CCustomerPage, CSkinDialog)
 
 BEGIN_MESSAGE_MAP(CCustomerPage, CSkinDialog)
     ON_WM_CTLCOLOR()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CCustomerPage::CCustomerPage(UINT templateId, const char* picture, int staticPoints, int bottomMargin,
                              bool customerKeys)
     : CSkinDialog(templateId, (CWnd*)NULL), m_engine(nullptr), m_pageWidth(0), m_pageHeight(0), m_picture(picture),
-      m_staticPoints(staticPoints), m_bottomMargin(bottomMargin), m_customerKeys(customerKeys)
+      m_staticPoints(staticPoints), m_bottomMargin(bottomMargin), m_customerKeys(customerKeys),
+      m_childrenPainted(0, 0)
 {
     m_folder[0] = 0;
     m_backgroundColor = 0xF9F1EA;
@@ -62,6 +64,22 @@ void CCustomerPage::OnDrawClient(CDC* dc, int cx, int cy)
 {
     if (!m_background.IsNull())
         m_background.DrawNinePart(dc->m_hDC, 0, 0, cx, cy, 2, 86, 4, 4);
+}
+
+void CCustomerPage::OnPaint()
+{
+    CSkinDialog::OnPaint();
+    // The transparent texts and the group boxes copy the back buffer under themselves when they paint. A
+    // child that painted before the page's first paint, or before the device window gave the page its
+    // final size (the buffer is drawn again at each new size), holds a stale picture: paint them again.
+    CRect client;
+    GetClientRect(&client);
+    if (client.Size() == m_childrenPainted)
+        return;
+    m_childrenPainted = client.Size();
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::IsWindowVisible(child))
+            ::RedrawWindow(child, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 BOOL CCustomerPage::PreTranslateMessage(MSG* msg)

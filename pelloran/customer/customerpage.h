@@ -54,6 +54,7 @@ protected:
 
     void OnDrawClient(CDC* dc, int cx, int cy) override;
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
     CChannelManager* m_engine;
@@ -69,4 +70,6 @@ private:
     int m_staticPoints;
     int m_bottomMargin;
     bool m_customerKeys;
+    // The client size of the back buffer the children last copied from (they copy it when they paint).
+    CSize m_childrenPainted;
 };

@@ -2,6 +2,7 @@
 // filtering and the transparent static texts.
 #include <gtest/gtest.h>
 
+#include "pelloran/customer/customerresource.h"
 #include "pelloran/customer/customizedlg_1_2.h"
 #include "pelloran/customer/customizedlg_2_2.h"
 #include "pelloran/customer/customizedlg_3_1.h"
@@ -141,6 +142,67 @@ TEST(CustomerFrame, StaticTextsLieTransparentlyOnThePicture)
     EXPECT_EQ((LRESULT)::GetStockObject(NULL_BRUSH), brush);
     EXPECT_EQ(TRANSPARENT, ::GetBkMode(dc));
     ::ReleaseDC(label, dc);
+}
+
+// The labels and the group box copy the page's back buffer under themselves: when the page draws its
+// buffer at a new size (the device window places the page after creating it, and sizes itself to the
+// screen), every shown child paints again from the new buffer. The group box lies below the labels and
+// values inside it and clips them out, so it never paints over them.
+WNDPROC g_labelProc = nullptr;
+int g_labelPaints = 0;
+LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT)
+        ++g_labelPaints;
+    return ::CallWindowProcA(g_labelProc, hwnd, message, wParam, lParam);
+}
+
+TEST(CustomerFrame, ChildrenPaintAgainWhenThePageDrawsANewSizeAndTheGroupBoxStaysBelow)
+{
+    PageHost host;
+    auto* page = host.Add<CCustomizeDlg_3_1>(3, 0, nullptr);
+    ASSERT_NE(nullptr, page);
+    page->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    HWND label = ::GetDlgItem(page->m_hWnd, 3638);  // inside the group box
+    HWND box = ::GetDlgItem(page->m_hWnd, IDC_CUS3_GROUPBOX);
+    ASSERT_TRUE(label && box);
+    g_labelProc = (WNDPROC)::SetWindowLongPtrA(label, GWLP_WNDPROC, (LONG_PTR)CountingProc);
+    g_labelPaints = 0;
+    // The page alone is invalidated and paints at its new size.
+    CRect r;
+    page->GetWindowRect(&r);
+    page->SetWindowPos(NULL, 0, 0, r.Width() - 40, r.Height() - 30, SWP_NOMOVE | SWP_NOZORDER);
+    page->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+    Pump();
+    EXPECT_GE(g_labelPaints, 1);
+    // At the same size the children keep what they copied.
+    g_labelPaints = 0;
+    page->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+    Pump();
+    EXPECT_EQ(0, g_labelPaints);
+    ::SetWindowLongPtrA(label, GWLP_WNDPROC, (LONG_PTR)g_labelProc);
+
+    // Every label and value within the box's area lies above it.
+    EXPECT_TRUE(::GetWindowLongA(box, GWL_STYLE) & WS_CLIPSIBLINGS);
+    CRect boxRect;
+    ::GetWindowRect(box, &boxRect);
+    int above = 0;
+    bool below = false;
+    for (HWND child = ::GetWindow(page->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char kind[32] = {};
+        ::GetClassNameA(child, kind, sizeof kind);
+        CRect c, overlap;
+        ::GetWindowRect(child, &c);
+        if (child == box)
+            below = true;
+        else if ((!lstrcmpiA(kind, "Static") || !lstrcmpiA(kind, "Edit")) && ::IsWindowVisible(child) &&
+                 overlap.IntersectRect(&c, &boxRect)) {
+            EXPECT_FALSE(below) << ::GetDlgCtrlID(child);
+            ++above;
+        }
+    }
+    EXPECT_GE(above, 20);  // the 10 labels and 10 values shown in it
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The customer-layout samples (samples/layout1, 3, 5, 6): each main channel configuration loads into the
 // engine and holds every name its pages read, within the engine's channel limit; the tool settings choose
-// the layout and enter the system at start.
+// the layout and enter the system at start; no page asks for a password (and the file is there, so the
+// device window does not warn).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "pelloran/customer/layout6tabvalues.h"
 #include "pelloran/engine/channelmanager.h"
 #include "pelloran/shell/lastsetrecord.h"
+#include "pelloran/shell/pagepasswordtable.h"
 #include "pelloran/shell/toolbarpararecord.h"
 
 namespace {
@@ -61,6 +63,10 @@ protected:
         ASSERT_TRUE(last.Load(kSamples + "/" + layout + "/lastset.bin"));
         EXPECT_EQ(1, last.AutoEnter);
         EXPECT_EQ(1, last.DeviceAddress);
+        PagePasswordTable passwords;
+        ASSERT_TRUE(passwords.Load(kSamples + "/" + layout + "/password.bin"));
+        for (int page = 0; page < PagePasswordTable::kPages; ++page)
+            EXPECT_FALSE(passwords.HasPassword(page)) << page;
     }
 };
 

@@ -22,7 +22,6 @@ run_sample() {  # SAMPLE PREFIX LANG
   local sample=$1 prefix=$2 lang=$3 dir="$work/$2"
   cp -r "$PROJECT_ROOT/samples/$sample" "$dir"
   cp -r "$PROJECT_ROOT/res" "$dir/res"
-  : >"$dir/password.bin"
   if [ "$lang" = en ]; then printf '\001\000\000\000\000\000\000\000\000\000\000\000' >"$dir/gobalpara"; fi
   "$devsim" --port 0 --port-file "$dir/devsim.port" --no-stdin --quiet "$PROJECT_ROOT/samples/$sample/$sample.scn" \
     >"$dir/devsim.log" 2>&1 &
