@@ -1,5 +1,8 @@
 #include "tests/sarntest/items/boardhook.h"
 
+#include <cstdio>
+#include <ctime>
+
 #include "SarnTest/report.h"
 #include "SarnTest/tickclock.h"
 
@@ -56,6 +59,17 @@ uint64_t BoardHook::Tick64()
 ReportCapture::ReportCapture()
 {
     ReportFile = tmpfile();
+    if (ReportFile)
+        return;
+    // Wine's tmpfile() has been seen to fail now and then; a file of our own keeps the test meaningful.
+    static int s_count = 0;
+    char name[64];
+    snprintf(name, sizeof name, "report-capture-%d-%d.tmp", (int)time(nullptr) & 0xFFFF, ++s_count);
+    ReportFile = fopen(name, "w+b");
+    if (ReportFile)
+        m_name = name;
+    else
+        fprintf(stderr, "report capture: no temporary file could be made\n");
 }
 
 ReportCapture::~ReportCapture()
@@ -63,6 +77,8 @@ ReportCapture::~ReportCapture()
     if (ReportFile)
         fclose(ReportFile);
     ReportFile = nullptr;
+    if (!m_name.empty())
+        remove(m_name.c_str());
 }
 
 std::string ReportCapture::Text()

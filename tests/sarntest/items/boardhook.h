@@ -36,6 +36,9 @@ public:
     ReportCapture();
     ~ReportCapture();
     std::string Text();
+
+private:
+    std::string m_name;  // set when tmpfile() failed and a named file stands in
 };
 
 }  // namespace sarntest
