@@ -6,11 +6,8 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
-#include <functional>
 #include <string>
 
-#include "framework/image.h"
 #include "os/messagesink.h"
 #include "pelloran/customer/balanceresource.h"
 #include "pelloran/customer/customerpages.h"
@@ -18,12 +15,11 @@
 #include "pelloran/customer/customizedlg_4_1.h"
 #include "pelloran/customer/customizedlg_4_2.h"
 #include "pelloran/customer/customizedlg_4_3.h"
-#include "pelloran/devicewindow/devicewindowres.h"
 #include "pelloran/pages/pagemessage.h"
 #include "pelloran/pelloranapp.h"
 #include "pelloran/shell/globalpararecord.h"
+#include "tests/customer/customershots.h"
 #include "tests/devicewindow/windowtest.h"
-#include "tests/sources/launcherharness.h"
 
 using namespace dwtest;
 
@@ -46,50 +42,9 @@ public:
     std::unique_ptr<CCustomerPages> Customer{new CCustomerPages};
 };
 
-CLauncherHarness* g_harness;
-
-bool Run(DWORD ms, const std::function<bool()>& done = {})
-{
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < ms) {
-        if (done && done())
-            return true;
-        g_harness->Road.PumpTick();
-        Pump(1);
-    }
-    return !done;
-}
-
-bool Capture(CWnd* window, const std::string& path)
-{
-    window->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Run(300);
-    CRect rc;
-    window->GetWindowRect(&rc);
-    CImage image;
-    if (!image.Create(rc.Width(), rc.Height(), 24))
-        return false;
-    HDC screen = ::GetDC(NULL);
-    HDC dc = image.GetDC();
-    ::BitBlt(dc, 0, 0, rc.Width(), rc.Height(), screen, rc.left, rc.top, SRCCOPY);
-    image.ReleaseDC();
-    ::ReleaseDC(NULL, screen);
-    const bool saved = image.Save(path.c_str()) == S_OK;
-    printf("%s %s\n", saved ? "saved" : "FAILED", path.c_str());
-    return saved;
-}
-
 void Click(CWnd* page, int id)
 {
     page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(page->m_hWnd, id));
-}
-
-std::string SystemOf(const std::string& serverConfig)
-{
-    std::ifstream in(serverConfig);
-    std::string line;
-    std::getline(in, line);
-    return line.substr(0, line.find(':'));
 }
 
 }  // namespace
@@ -107,57 +62,45 @@ int main(int argc, char** argv)
     ::SetCurrentDirectoryA(argv[1]);
     GlobalPara().Load("gobalpara");
     g_app.Rights = UserRights::All();
-    CLauncherHarness harness;
-    g_harness = &harness;
-    if (!harness.StartCan(0, 1, 0, 0)) {
-        fprintf(stderr, "the CAN source did not start\n");
+    ShotWindow shots;
+    if (!shots.Open(new ShotPages))
         return 1;
-    }
-    CServerDlg* window = new CServerDlg(NULL);
-    window->SetSystemPath(SystemOf("ServerConfig.txt").c_str());
-    window->SetAddress(1);
-    window->SetPages(new ShotPages);
-    if (!window->Create(IDD_SERVER_DIALOG, CWnd::GetDesktopWindow()))
-        return 1;
-    window->SetWindowText("Server_1_0");
-    window->MoveWindow(0, 0, window->WindowWidth(), window->WindowHeight());
-    window->ShowWindow(SW_SHOW);
-    harness.Road.AttachWindow(0, window);
+    CServerDlg* window = shots.Window;
     const int layout = window->ToolSettings().CustomerLayout;
     bool ok = true;
     if (layout == 2) {
-        Run(4000);
-        ok &= Capture(window, out + "-page1.png");
+        shots.Run(4000);
+        ok &= shots.Capture(out + "-page1.png");
         if (auto* page = dynamic_cast<CCustomizeDlg_2_1*>(window->SlotWindow(0))) {
             Click(page, IDC_CUS2_STOP_UPDATE);
             for (int p = 0; p < kEparaParameters; ++p)
                 page->ParameterField(p)->SetWindowText(std::to_string(300 + 5 * p).c_str());
             Click(page, IDC_CUS2_SEND);
-            Run(1200);
-            ok &= Capture(window, out + "-page1-sending.png");
+            shots.Run(1200);
+            ok &= shots.Capture(out + "-page1-sending.png");
         }
         SelectTab(window, 1);
-        Run(1500);
-        ok &= Capture(window, out + "-page2.png");
+        shots.Run(1500);
+        ok &= shots.Capture(out + "-page2.png");
     } else if (layout == 4) {
-        Run(12500);  // requests at 5 s, the table refreshed at 10 s
-        ok &= Capture(window, out + "-overview-32.png");
+        shots.Run(12500);  // requests at 5 s, the table refreshed at 10 s
+        ok &= shots.Capture(out + "-overview-32.png");
         if (auto* overview = dynamic_cast<CCustomizeDlg_4_1*>(window->SlotWindow(0))) {
             for (int k = 0; k < 7; ++k)
                 Click(overview, IDC_CUS4_WIDEN);
-            Run(1500);
-            ok &= Capture(window, out + "-overview-96.png");
+            shots.Run(1500);
+            ok &= shots.Capture(out + "-overview-96.png");
         }
         SelectTab(window, 1);
         if (auto* pack = dynamic_cast<CCustomizeDlg_4_2*>(window->SlotWindow(1))) {
             pack->PackCombo().SetCurSel(1);
-            Run(2500);
-            ok &= Capture(window, out + "-pack2.png");
+            shots.Run(2500);
+            ok &= shots.Capture(out + "-pack2.png");
         }
         SelectTab(window, 2);
-        Run(5500);
-        ok &= Capture(window, out + "-detail.png");
+        shots.Run(5500);
+        ok &= shots.Capture(out + "-detail.png");
     }
-    harness.StopCan();
+    shots.Stop();
     return ok ? 0 : 1;
 }
