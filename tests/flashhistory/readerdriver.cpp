@@ -9,56 +9,13 @@
 #include <string>
 
 #include "pelloran/resource.h"
+#include "tests/support/programdriver.h"
+
+using namespace programdriver;
 
 namespace {
 
 std::string g_fixtures;
-
-struct Search {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK HasChild(HWND window, LPARAM param)
-{
-    Search* s = reinterpret_cast<Search*>(param);
-    if (::IsWindowVisible(window) && ::GetDlgItem(window, s->id) && ::GetDlgItem(window, IDC_START_TOOL)) {
-        s->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND WaitWindow(const char* title, const char* cls = NULL, int seconds = 20)
-{
-    for (int i = 0; i < seconds * 20; ++i) {
-        HWND w = ::FindWindowA(cls, title);
-        if (w && ::IsWindowVisible(w))
-            return w;
-        ::Sleep(50);
-    }
-    fprintf(stderr, "readerdriver: no window \"%s\"\n", title);
-    exit(1);
-}
-
-void Stage(const char* name)
-{
-    printf("stage %s\n", name);
-    fflush(stdout);
-    char line[64];
-    if (!fgets(line, sizeof line, stdin))
-        exit(0);
-}
-
-void Click(HWND dlg, int id)
-{
-    ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(dlg, id));
-}
-
-void SetText(HWND dlg, int id, const char* text)
-{
-    ::SendMessageA(::GetDlgItem(dlg, id), WM_SETTEXT, 0, (LPARAM)text);
-}
 
 // The file dialog a click opened: the file name typed, then OK.
 void AnswerFileDialog(const char* title, const std::string& path)
@@ -120,31 +77,11 @@ int main(int argc, char** argv)
         return 2;
     }
     g_fixtures = argv[1];
-    // The launcher: the window with the tool list and the tool button.
-    Search s = {IDC_TOOL, NULL};
-    for (int i = 0; i < 400 && !s.found; ++i) {
-        ::EnumWindows(HasChild, (LPARAM)&s);
-        if (!s.found)
-            ::Sleep(50);
-    }
-    if (!s.found) {
-        fprintf(stderr, "readerdriver: no launcher\n");
-        return 1;
-    }
-    HWND launcher = s.found;
-    const bool english = ::GetDlgItem(launcher, IDC_START_TOOL) && [&] {
-        char text[32] = {};
-        ::GetDlgItemTextA(launcher, IDC_START_TOOL, text, sizeof text);
-        return std::string(text) == "Start Tool";
-    }();
+    SetName("readerdriver");
+    HWND launcher = WaitLauncher();
+    const bool english = IsEnglish(launcher);
     const char* title = english ? "RTDS" : "实时存储数据读取";
-    ::SendDlgItemMessageA(launcher, IDC_ADAPTER, CB_SETCURSEL, 0, 0);
-    ::SendDlgItemMessageA(launcher, IDC_BIT_RATE, CB_SETCURSEL, 2, 0);
-    ::SendDlgItemMessageA(launcher, IDC_CAN_CHANNEL, CB_SETCURSEL, 0, 0);
-    ::SendMessageA(launcher, WM_COMMAND, MAKEWPARAM(IDC_SRC_CAN, BN_CLICKED), (LPARAM)::GetDlgItem(launcher, IDC_SRC_CAN));
-    SetText(launcher, IDC_ROW_ADDRESS0, "0x21");
-    ::SendDlgItemMessageA(launcher, IDC_TOOL, CB_SETCURSEL, 1, 0);
-    Click(launcher, IDC_START_TOOL);
+    StartTool(launcher, "0x21", 1);
     HWND reader = WaitWindow(title);
     ::Sleep(500);
 

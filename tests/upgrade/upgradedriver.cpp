@@ -10,72 +10,15 @@
 #include <string>
 
 #include "pelloran/resource.h"
+#include "tests/support/programdriver.h"
 
-namespace {
-
-struct Search {
-    HWND found;
-};
-
-BOOL CALLBACK IsLauncher(HWND window, LPARAM param)
-{
-    Search* s = reinterpret_cast<Search*>(param);
-    if (::IsWindowVisible(window) && ::GetDlgItem(window, IDC_TOOL) && ::GetDlgItem(window, IDC_START_TOOL)) {
-        s->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND WaitWindow(const char* title, int seconds = 20)
-{
-    for (int i = 0; i < seconds * 20; ++i) {
-        HWND w = ::FindWindowA(NULL, title);
-        if (w && ::IsWindowVisible(w))
-            return w;
-        ::Sleep(50);
-    }
-    fprintf(stderr, "upgradedriver: no window \"%s\"\n", title);
-    exit(1);
-}
-
-void Stage(const char* name)
-{
-    printf("stage %s\n", name);
-    fflush(stdout);
-    char line[64];
-    if (!fgets(line, sizeof line, stdin))
-        exit(0);
-}
-
-void Click(HWND dlg, int id)
-{
-    ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(dlg, id));
-}
-
-std::string Text(HWND dlg, int id)
-{
-    char text[256] = {};
-    ::GetDlgItemTextA(dlg, id, text, sizeof text);
-    return text;
-}
-
-}  // namespace
+using namespace programdriver;
 
 int main()
 {
-    Search s = {NULL};
-    for (int i = 0; i < 400 && !s.found; ++i) {
-        ::EnumWindows(IsLauncher, (LPARAM)&s);
-        if (!s.found)
-            ::Sleep(50);
-    }
-    if (!s.found) {
-        fprintf(stderr, "upgradedriver: no launcher\n");
-        return 1;
-    }
-    HWND launcher = s.found;
-    const bool english = Text(launcher, IDC_START_TOOL) == "Start Tool";
+    SetName("upgradedriver");
+    HWND launcher = WaitLauncher();
+    const bool english = IsEnglish(launcher);
 
     // The tool settings, by the administrator's right button over "设置TAB显示" (button 3532).
     HWND tab = ::GetDlgItem(launcher, IDC_TAB_CONFIG);
@@ -90,13 +33,7 @@ int main()
     ::Sleep(500);
 
     // The upgrade tool: CAN1 of the stand-in adapter, tool 0, the tool button; then Start.
-    ::SendDlgItemMessageA(launcher, IDC_ADAPTER, CB_SETCURSEL, 0, 0);
-    ::SendDlgItemMessageA(launcher, IDC_BIT_RATE, CB_SETCURSEL, 2, 0);
-    ::SendDlgItemMessageA(launcher, IDC_CAN_CHANNEL, CB_SETCURSEL, 0, 0);
-    ::SendMessageA(launcher, WM_COMMAND, MAKEWPARAM(IDC_SRC_CAN, BN_CLICKED), (LPARAM)::GetDlgItem(launcher, IDC_SRC_CAN));
-    ::SendMessageA(::GetDlgItem(launcher, IDC_ROW_ADDRESS0), WM_SETTEXT, 0, (LPARAM) "33");
-    ::SendDlgItemMessageA(launcher, IDC_TOOL, CB_SETCURSEL, 0, 0);
-    Click(launcher, IDC_START_TOOL);
+    StartTool(launcher, "33", 0);
     HWND upgrade = WaitWindow(english ? "Start upgrade" : "启动升级");
     ::Sleep(500);
     Click(upgrade, IDC_UPD_START);
