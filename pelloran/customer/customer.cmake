@@ -27,6 +27,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/customizedlg_3_1.cpp
   ${CMAKE_CURRENT_LIST_DIR}/customizedlg_3_2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/layout3grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/layout3page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/customizedlg_5_1.cpp
   ${CMAKE_CURRENT_LIST_DIR}/customizedlg_6_1.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cus6tabpage.cpp

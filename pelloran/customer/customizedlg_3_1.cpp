@@ -1,18 +1,17 @@
 #include "pelloran/customer/customizedlg_3_1.h"
 
-#include "pelloran/common/debugtrace.h"
 #include "pelloran/customer/customerresource.h"
 #include "pelloran/customer/customizedlg_3_2.h"
 #include "pelloran/customer/layout3grid.h"
 
-IMPLEMENT_DYNAMIC(CCustomizeDlg_3_1, CCustomerPage)
+IMPLEMENT_DYNAMIC(CCustomizeDlg_3_1, CLayout3Page)
 
-BEGIN_MESSAGE_MAP(CCustomizeDlg_3_1, CCustomerPage)
+BEGIN_MESSAGE_MAP(CCustomizeDlg_3_1, CLayout3Page)
     ON_WM_TIMER()
     ON_CBN_SELCHANGE(IDC_CUS3_BOX_COMBO, OnBoxComboChanged)
 END_MESSAGE_MAP()
 
-CCustomizeDlg_3_1::CCustomizeDlg_3_1() : CCustomerPage(IDD, "BK-customize_3_1.jpg", 10), m_partner(nullptr) {}
+CCustomizeDlg_3_1::CCustomizeDlg_3_1() : CLayout3Page(IDD, 1, IDC_CUS3_BOX_COMBO, IDC_CUS3_CMU_COMBO) {}
 
 CCustomizeDlg_3_1::~CCustomizeDlg_3_1()
 {
@@ -23,16 +22,17 @@ CCustomizeDlg_3_1::~CCustomizeDlg_3_1()
 void CCustomizeDlg_3_1::InitPage(int, CChannelManager* engine, const char* folder, CCustomizeDlg_3_2* partner,
                                  const char* title)
 {
-    Keep(engine, folder, 255, title);
-    if (partner)
-        m_partner = partner;
+    KeepPage(engine, folder, partner, title);
+}
+
+CCustomizeDlg_3_2* CCustomizeDlg_3_1::Partner() const
+{
+    return static_cast<CCustomizeDlg_3_2*>(m_partner);
 }
 
 void CCustomizeDlg_3_1::DoDataExchange(CDataExchange* dx)
 {
-    CCustomerPage::DoDataExchange(dx);
-    DDX_Control(dx, IDC_CUS3_BOX_COMBO, m_boxCombo);
-    DDX_Control(dx, IDC_CUS3_CMU_COMBO, m_cmuCombo);
+    CLayout3Page::DoDataExchange(dx);
     DDX_Control(dx, IDC_CUS3_GROUPBOX, m_groupBox);
 }
 
@@ -59,9 +59,7 @@ void CCustomizeDlg_3_1::OnTimer(UINT_PTR id)
 
 void CCustomizeDlg_3_1::ComputeBoxStatistics()
 {
-    int box = m_boxCombo.GetCurSel();
-    if (box < 0 || box >= kLayout3Boxes)
-        box = 0;
+    const int box = ChosenBox();
     m_statistics.Read(m_engine, theLayout3Names, box);
     const Layout3BoxRecord& record = theLayout3Names.Boxes[box];
     for (int k = 0; k < kLayout3GroupValues; ++k)
@@ -80,24 +78,4 @@ void CCustomizeDlg_3_1::ComputeBoxStatistics()
         }
         grid.Invalidate(FALSE);
     }
-}
-
-void CCustomizeDlg_3_1::OnBoxComboChanged()
-{
-    OnBoxSelected();
-}
-
-void CCustomizeDlg_3_1::OnBoxSelected()
-{
-    const int s = m_boxCombo.GetCurSel();
-    if (s < 0)
-        return;
-    // The partner follows even when the shared choice already holds this box: a device window opened
-    // later starts both combo boxes at box 1 while the shared choice keeps the box of an earlier window.
-    if (m_partner && m_partner->m_hWnd && m_partner->BoxCombo().GetCurSel() != s)
-        m_partner->BoxCombo().SetCurSel(s);
-    if ((uint32_t)s == theLayout3Names.SelectedBox)
-        return;
-    theLayout3Names.SelectedBox = (uint32_t)s;
-    DebugTrace("1 当前高压盒选择：%d\n", s);
 }

@@ -6,14 +6,13 @@
 // CLayout3Names, where page 2 (CCustomizeDlg_3_2, its partner) shows CMUs 22 to 42 from. Choosing a box on
 // either page chooses it on the other. Writes nothing. Made by CCustomerPages.
 #include "pelloran/controls/listctrlcl.h"
-#include "pelloran/customer/customerpage.h"
-#include "pelloran/customer/layout3statistics.h"
 #include "pelloran/customer/customergroupbox.h"
-#include "skinui/skincombobox.h"
+#include "pelloran/customer/layout3page.h"
+#include "pelloran/customer/layout3statistics.h"
 
 class CCustomizeDlg_3_2;
 
-class CCustomizeDlg_3_1 : public CCustomerPage {
+class CCustomizeDlg_3_1 : public CLayout3Page {
     DECLARE_DYNAMIC(CCustomizeDlg_3_1)
 public:
     enum { IDD = 527, kTimerRefresh = 0 };
@@ -26,12 +25,9 @@ public:
                   const char* title);
     // One refresh of the chosen box: read, extremes, value fields, grids.
     void ComputeBoxStatistics();
-    // The box combo's selection became the shared selection (also the partner's combo).
-    void OnBoxSelected();
 
-    CSkinComboBox& BoxCombo() { return m_boxCombo; }
     CListCtrlCl& Grid(int g) { return m_grids[g]; }
-    CCustomizeDlg_3_2* Partner() const { return m_partner; }
+    CCustomizeDlg_3_2* Partner() const;
     const CLayout3Statistics& Statistics() const { return m_statistics; }
 
     BOOL OnInitDialog() override;
@@ -39,14 +35,10 @@ public:
 
 protected:
     afx_msg void OnTimer(UINT_PTR id);
-    afx_msg void OnBoxComboChanged();
     DECLARE_MESSAGE_MAP()
 
 private:
-    CCustomizeDlg_3_2* m_partner;
     CListCtrlCl m_grids[2];
-    CSkinComboBox m_boxCombo;
-    CSkinComboBox m_cmuCombo;
     CCustomerGroupBox m_groupBox;
     CLayout3Statistics m_statistics;
 };

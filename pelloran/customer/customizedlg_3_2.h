@@ -4,12 +4,11 @@
 // (CCustomizeDlg_3_1, its partner) last read into CLayout3Names; no colours, no reading of signals, so a
 // box never read shows zeros. Choosing a box here chooses it on page 1 too. Made by CCustomerPages.
 #include "pelloran/controls/listctrlcl.h"
-#include "pelloran/customer/customerpage.h"
-#include "skinui/skincombobox.h"
+#include "pelloran/customer/layout3page.h"
 
 class CCustomizeDlg_3_1;
 
-class CCustomizeDlg_3_2 : public CCustomerPage {
+class CCustomizeDlg_3_2 : public CLayout3Page {
     DECLARE_DYNAMIC(CCustomizeDlg_3_2)
 public:
     enum { IDD = 532, kTimerRefresh = 0 };
@@ -20,23 +19,16 @@ public:
     void InitPage(int flag, CChannelManager* engine, const char* folder, CCustomizeDlg_3_1* partner,
                   const char* title);
     void ShowBox();
-    void OnBoxSelected();
 
-    CSkinComboBox& BoxCombo() { return m_boxCombo; }
     CListCtrlCl& Grid() { return m_grid; }
-    CCustomizeDlg_3_1* Partner() const { return m_partner; }
+    CCustomizeDlg_3_1* Partner() const;
 
     BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* dx) override;
 
 protected:
     afx_msg void OnTimer(UINT_PTR id);
-    afx_msg void OnBoxComboChanged();
     DECLARE_MESSAGE_MAP()
 
 private:
-    CCustomizeDlg_3_1* m_partner;
     CListCtrlCl m_grid;
-    CSkinComboBox m_boxCombo;
-    CSkinComboBox m_cmuCombo;
 };
