@@ -5,6 +5,7 @@
 #include "os/messagesink.h"
 #include "pelloran/devicewindow/alarmlines.h"
 #include "pelloran/devicewindow/alarmrecorder.h"
+#include "pelloran/devicewindow/bitmapbackground.h"
 #include "pelloran/devicewindow/devicewindowres.h"
 #include "pelloran/devicewindow/recordfolder.h"
 #include "pelloran/shell/globalpararecord.h"
@@ -121,20 +122,9 @@ void CAlarmDlg::OnClear()
 void CAlarmDlg::OnPaint()
 {
     CPaintDC dc(this);
-    CBitmap bitmap;
-    if (!bitmap.LoadBitmap(IDB_ALARM_BACKGROUND))
-        return;
-    CDC memory;
-    if (!memory.CreateCompatibleDC(&dc))
-        return;
-    BITMAP info = {};
-    bitmap.GetBitmap(&info);
-    CBitmap* old = memory.SelectObject(&bitmap);
     CRect client;
     GetClientRect(&client);
-    ::StretchBlt(dc.GetSafeHdc(), 0, 0, client.Width(), client.Height(), memory.GetSafeHdc(), 0, 0, info.bmWidth,
-                 info.bmHeight, SRCCOPY);
-    memory.SelectObject(old);
+    BitmapBackground::Stretch(&dc, IDB_ALARM_BACKGROUND, 0, 0, client.Width(), client.Height());
 }
 
 void CAlarmDlg::OnCancel()

@@ -33,6 +33,7 @@ list(APPEND CORE_SOURCES ${DEVICEWINDOW_CORE_SOURCES})
 list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/alarmdlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/barcodedlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bitmapbackground.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dcsdlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panellook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paraprocondlg.cpp

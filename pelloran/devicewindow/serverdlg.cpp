@@ -9,6 +9,7 @@
 #include "pelloran/common/debugtrace.h"
 #include "pelloran/devicewindow/alarmdlg.h"
 #include "pelloran/devicewindow/barcodedlg.h"
+#include "pelloran/devicewindow/bitmapbackground.h"
 #include "pelloran/devicewindow/dcsdlg.h"
 #include "pelloran/devicewindow/devicewindowres.h"
 #include "pelloran/devicewindow/recordfolder.h"
@@ -997,20 +998,9 @@ void CServerDlg::OnStartEditing()
 void CServerDlg::OnPaint()
 {
     CPaintDC dc(this);
-    CBitmap bitmap;
-    if (!bitmap.LoadBitmap(IDB_SERVER_BACKGROUND))
-        return;
-    CDC memory;
-    if (!memory.CreateCompatibleDC(&dc))
-        return;
-    BITMAP info = {};
-    bitmap.GetBitmap(&info);
-    CBitmap* old = memory.SelectObject(&bitmap);
     CRect client;
     GetClientRect(&client);
-    ::StretchBlt(dc.GetSafeHdc(), 0, 0, client.Width(), client.Height(), memory.GetSafeHdc(), 0, 0, info.bmWidth,
-                 info.bmHeight, SRCCOPY);
-    memory.SelectObject(old);
+    BitmapBackground::Stretch(&dc, IDB_SERVER_BACKGROUND, 0, 0, client.Width(), client.Height());
 }
 
 HBRUSH CServerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
