@@ -6,6 +6,7 @@
 
 #include "SarnTest/console.h"
 #include "SarnTest/fixturecontrol.h"
+#include "SarnTest/items/itemcheck.h"
 #include "SarnTest/report.h"
 #include "SarnTest/signalaccess.h"
 #include "SarnTest/testplan.h"
@@ -19,40 +20,9 @@ const int kGenericChecks = 10;
 const uint32_t kPollMs = 500;
 const char kNull[] = "NULL";
 
-void Outcome(int color, const char* console, const char* report)
-{
-    SetConsoleColor(color);
-    ConsolePrint("%s", console);
-    SetConsoleColor(CONSOLE_NORMAL);
-    WriteReport(ReportFile, report);
-}
-
 void Both(int color, const char* text)
 {
-    Outcome(color, text, text);
-}
-
-int32_t ReadValue(const char* name)
-{
-    uint32_t value = 0;
-    GetSignalValue(name, &value);
-    return (int32_t)value;
-}
-
-void StartChannels(const char* const* channels, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        ClearChannel(channels[i]);
-        SetChannelSendEnable(channels[i], 1);
-    }
-}
-
-void StopChannels(const char* const* channels, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        SetChannelSendEnable(channels[i], 0);
-        ClearChannel(channels[i]);
-    }
+    PrintOutcomeText(color, text, text);
 }
 
 // A plan error that makes the test impossible: the message in red, without a line end, and the halt.
@@ -161,7 +131,7 @@ void CheckAdInput(size_t line, bool* pass)
         bool ok = Poll([&] { return SignalInRange(board, lower, upper); }, kAdChecks, kPollMs);
         FormatLine(text, ok ? check.pass : check.fail, name);
         Both(ok ? CONSOLE_GREEN : CONSOLE_RED, text);
-        FormatLine(text, ok ? kAdValue : check.failValue, name, ReadValue(board));
+        FormatLine(text, ok ? kAdValue : check.failValue, name, ReadSigned(board));
         ConsolePrint("%s", text);
         WriteReport(ReportFile, text);
         if (!ok)
@@ -238,18 +208,18 @@ void CheckPwmMeasurement(size_t line, bool* pass)
         if (ok) {
             FormatLine(console, step.passConsole, name);
             FormatLine(report, step.passReport, name);
-            Outcome(CONSOLE_GREEN, console, report);
+            PrintOutcomeText(CONSOLE_GREEN, console, report);
             continue;
         }
         FormatLine(console, step.failConsole, name);
         FormatLine(report, step.failReport, name);
-        Outcome(CONSOLE_RED, console, report);
-        FormatLine(console, "         %s高电平:%dus\n", name, ReadValue(high));
-        FormatLine(report, "        测试结果: %s高电平:%dus\n", name, ReadValue(high));
+        PrintOutcomeText(CONSOLE_RED, console, report);
+        FormatLine(console, "         %s高电平:%dus\n", name, ReadSigned(high));
+        FormatLine(report, "        测试结果: %s高电平:%dus\n", name, ReadSigned(high));
         ConsolePrint("%s", console);
         WriteReport(ReportFile, report);
-        FormatLine(console, "         %s周期:%dus\n", name, ReadValue(period));
-        FormatLine(report, "        测试结果: %s周期:%dus\n", name, ReadValue(period));
+        FormatLine(console, "         %s周期:%dus\n", name, ReadSigned(period));
+        FormatLine(report, "        测试结果: %s周期:%dus\n", name, ReadSigned(period));
         ConsolePrint("%s", console);
         WriteReport(ReportFile, report);
         *pass = false;
@@ -307,7 +277,7 @@ bool CheckGenericPwmItem(size_t line)
     }
     char text[REPORT_TEXT_SIZE];
     FormatLine(text, ok ? "        %s检测成功,高电平时间%d,周期时间%d\n" : "        %s检测失败,高电平时间%d,周期时间%d\n", name,
-               ReadValue(dstHigh), ReadValue(dstPeriod));
+               ReadSigned(dstHigh), ReadSigned(dstPeriod));
     Both(ok ? CONSOLE_GREEN : CONSOLE_RED, text);
     return ok;
 }

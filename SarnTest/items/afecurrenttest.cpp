@@ -4,6 +4,7 @@
 
 #include "SarnTest/console.h"
 #include "SarnTest/fixturecontrol.h"
+#include "SarnTest/items/itemcheck.h"
 #include "SarnTest/report.h"
 #include "SarnTest/signalaccess.h"
 #include "SarnTest/testplanhv.h"
@@ -20,10 +21,7 @@ const int kSleepPolls = 162;  // 80 s at 500 ms
 // Prints in the colour (normal afterwards) and writes the same text to the report.
 void Both(int color, const char* text)
 {
-    SetConsoleColor(color);
-    ConsolePrint("%s", text);
-    SetConsoleColor(CONSOLE_NORMAL);
-    WriteReport(ReportFile, text);
+    PrintOutcomeText(color, text, text);
 }
 
 // The m currents; an ammeter not received (or beyond the table) reads 0.

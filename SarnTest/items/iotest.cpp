@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-#include "SarnTest/items/adpwmtest.h"
 #include "SarnTest/console.h"
 #include "SarnTest/fixturecontrol.h"
+#include "SarnTest/items/adpwmtest.h"
+#include "SarnTest/items/itemcheck.h"
 #include "SarnTest/report.h"
 #include "SarnTest/signalaccess.h"
 #include "SarnTest/testplan.h"
@@ -19,15 +20,6 @@ const int kBaudFirstChecks = 22;  // polls for the IO count channel before the s
 const int kBaudChecks = 52;       // polls for its silence and for its return
 const char kIoCountChannel[] = "IO数量";
 
-// One outcome: the console text in `color` (then the normal colour) and the report text.
-void Outcome(int color, const char* console, const char* report)
-{
-    SetConsoleColor(color);
-    ConsolePrint("%s", console);
-    SetConsoleColor(CONSOLE_NORMAL);
-    WriteReport(ReportFile, report);
-}
-
 // Console and report text alike.
 void Both(const char* text)
 {
@@ -35,34 +27,11 @@ void Both(const char* text)
     WriteReport(ReportFile, text);
 }
 
-int32_t ReadValue(const char* name)
-{
-    uint32_t value = 0;
-    GetSignalValue(name, &value);
-    return (int32_t)value;
-}
-
 int32_t ReadValueAt(uint32_t index)
 {
     uint32_t value = 0;
     GetSignalValueAt(index, &value);
     return (int32_t)value;
-}
-
-void StartChannels(const char* const* channels, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        ClearChannel(channels[i]);
-        SetChannelSendEnable(channels[i], 1);
-    }
-}
-
-void StopChannels(const char* const* channels, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        SetChannelSendEnable(channels[i], 0);
-        ClearChannel(channels[i]);
-    }
 }
 
 const char* DebugChannel()
@@ -150,13 +119,13 @@ void CheckIoOutput(size_t line, bool* pass)
     bool on = Poll([&] { return SignalEquals(digital, 1) && SignalInRange(analogue, list.Number(1, line), list.Number(0, line)); },
                    kChecks, kPollMs);
     if (on) {
-        FormatLine(console, "         %s输出测试通过,数值为%d\n", name, ReadValue(analogue));
-        FormatLine(report, "        测试结果： %s输出测试通过,数值为%d\n", name, ReadValue(analogue));
-        Outcome(CONSOLE_GREEN, console, report);
+        FormatLine(console, "         %s输出测试通过,数值为%d\n", name, ReadSigned(analogue));
+        FormatLine(report, "        测试结果： %s输出测试通过,数值为%d\n", name, ReadSigned(analogue));
+        PrintOutcomeText(CONSOLE_GREEN, console, report);
     } else {
-        FormatLine(console, "         %s输出测试失败,数值为%d\n", name, ReadValue(analogue));
-        FormatLine(report, "        测试结果： %s输出测试失败,数值为%d\n", name, ReadValue(analogue));
-        Outcome(CONSOLE_RED, console, report);
+        FormatLine(console, "         %s输出测试失败,数值为%d\n", name, ReadSigned(analogue));
+        FormatLine(report, "        测试结果： %s输出测试失败,数值为%d\n", name, ReadSigned(analogue));
+        PrintOutcomeText(CONSOLE_RED, console, report);
         *pass = false;
     }
 
@@ -164,13 +133,13 @@ void CheckIoOutput(size_t line, bool* pass)
     bool off = Poll([&] { return SignalEquals(digital, 0) && SignalInRange(analogue, list.Number(3, line), list.Number(2, line)); },
                     kChecks, kPollMs);
     if (off) {
-        FormatLine(console, "         %s浮空测试通过,数值为%d\n", name, ReadValue(analogue));
-        FormatLine(report, "        测试结果： %s浮空测试通过,数值为%d\n", name, ReadValue(analogue));
-        Outcome(CONSOLE_GREEN, console, report);
+        FormatLine(console, "         %s浮空测试通过,数值为%d\n", name, ReadSigned(analogue));
+        FormatLine(report, "        测试结果： %s浮空测试通过,数值为%d\n", name, ReadSigned(analogue));
+        PrintOutcomeText(CONSOLE_GREEN, console, report);
     } else {
-        FormatLine(console, "         %s浮空测试失败,数值为%d\n", name, ReadValue(analogue));
-        FormatLine(report, "        测试结果： %s浮空测试失败,数值为%d\n", name, ReadValue(analogue));
-        Outcome(CONSOLE_RED, console, report);
+        FormatLine(console, "         %s浮空测试失败,数值为%d\n", name, ReadSigned(analogue));
+        FormatLine(report, "        测试结果： %s浮空测试失败,数值为%d\n", name, ReadSigned(analogue));
+        PrintOutcomeText(CONSOLE_RED, console, report);
         *pass = false;
     }
 }
@@ -200,7 +169,7 @@ void CheckRelayOutputs(size_t line, bool* pass)
         (uint64_t)digital + (uint32_t)relays > signalCount || (uint64_t)analogue + (uint32_t)relays > signalCount) {
         FormatLine(console, "         %s信号不存在\n", name);
         FormatLine(report, "        测试结果: %s信号不存在\n", name);
-        Outcome(CONSOLE_RED, console, report);
+        PrintOutcomeText(CONSOLE_RED, console, report);
         *pass = false;
         return;
     }
@@ -224,7 +193,7 @@ void CheckRelayOutputs(size_t line, bool* pass)
                     continue;
                 FormatLine(console, "         %s%d和%s%d短路\n", name, (int)(k + 1), name, (int)(m + 1));
                 FormatLine(report, "        测试结果： %s%d和%s%d短路\n", name, (int)(k + 1), name, (int)(m + 1));
-                Outcome(CONSOLE_RED, console, report);
+                PrintOutcomeText(CONSOLE_RED, console, report);
                 *pass = false;
                 shorted = true;
             }
@@ -232,16 +201,16 @@ void CheckRelayOutputs(size_t line, bool* pass)
                 FormatLine(console, "         %s%d检测通过,数值为%d\n", name, (int)(k + 1), ReadValueAt(analogue + k));
                 FormatLine(report, "        测试结果: %s%d检测通过,数值为%d\n", name, (int)(k + 1),
                            ReadValueAt(analogue + k));
-                Outcome(CONSOLE_GREEN, console, report);
+                PrintOutcomeText(CONSOLE_GREEN, console, report);
             } else {
                 FormatLine(console, "          %s%d检测异常\n", name, (int)(k + 1));
                 FormatLine(report, "        测试结果:  %s%d检测异常\n", name, (int)(k + 1));
-                Outcome(CONSOLE_RED, console, report);
+                PrintOutcomeText(CONSOLE_RED, console, report);
             }
         } else {
             FormatLine(console, "         %s%d检测错误,数值为%d\n", name, (int)(k + 1), ReadValueAt(analogue + k));
             FormatLine(report, "        测试结果: %s%d检测错误,数值为%d\n", name, (int)(k + 1), ReadValueAt(analogue + k));
-            Outcome(CONSOLE_RED, console, report);
+            PrintOutcomeText(CONSOLE_RED, console, report);
             *pass = false;
         }
         SetSignalValueAt(control + k, 0);
@@ -319,11 +288,11 @@ void TestIoInputLevels(bool* pass)
             if (ok) {
                 FormatLine(console, p.passConsole, name);
                 FormatLine(report, p.passReport, name);
-                Outcome(CONSOLE_GREEN, console, report);
+                PrintOutcomeText(CONSOLE_GREEN, console, report);
             } else {
                 FormatLine(console, p.failConsole, name);
                 FormatLine(report, p.failReport, name);
-                Outcome(CONSOLE_RED, console, report);
+                PrintOutcomeText(CONSOLE_RED, console, report);
                 *pass = false;
             }
         }
@@ -344,10 +313,10 @@ bool TestBaudSwitchPort()
     ConsolePrint("         判断IO数量通道是否有信息\n");
     WriteReport(ReportFile, "        判断IO数量通道是否有信息\n");
     if (!Poll(received, kBaudFirstChecks, kPollMs)) {
-        Outcome(CONSOLE_RED, "         IO数量通道读取数据失败\n", "        IO数量通道读取数据失败\n");
+        PrintOutcomeText(CONSOLE_RED, "         IO数量通道读取数据失败\n", "        IO数量通道读取数据失败\n");
         return false;
     }
-    Outcome(CONSOLE_GREEN, "         IO数量通道正常有数据......\n", "        IO数量通道正常有数据......\n");
+    PrintOutcomeText(CONSOLE_GREEN, "         IO数量通道正常有数据......\n", "        IO数量通道正常有数据......\n");
 
     SetSignalValue("SarnC_ACC", 1);
     Both("        ACC端口置高...\n");
@@ -356,11 +325,11 @@ bool TestBaudSwitchPort()
     // Pelloran clears the valid flag of a channel that stays silent; the board, now at its other baud
     // rate, is no longer heard.
     if (!Poll([&] { return !received(); }, kBaudChecks, kPollMs)) {
-        Outcome(CONSOLE_RED, "         有信息，切换波特率失败\n", "        有信息，切换波特率失败\n");
+        PrintOutcomeText(CONSOLE_RED, "         有信息，切换波特率失败\n", "        有信息，切换波特率失败\n");
         SetSignalValue("SarnC_ACC", 0);
         return false;
     }
-    Outcome(CONSOLE_GREEN, "         没有信息，切换波特率成功\n", "        没有信息，切换波特率成功\n");
+    PrintOutcomeText(CONSOLE_GREEN, "         没有信息，切换波特率成功\n", "        没有信息，切换波特率成功\n");
 
     ClearChannel(kIoCountChannel);
     SetChannelSendEnable(kIoCountChannel, 1);
@@ -369,10 +338,10 @@ bool TestBaudSwitchPort()
     ConsolePrint("         判断IO数量通道是否有信息\n");
     WriteReport(ReportFile, "        判断IO数量通道是否有信息\n");
     if (!Poll(received, kBaudChecks, kPollMs)) {
-        Outcome(CONSOLE_RED, "         IO数量通道读取数据失败\n", "        IO数量通道读取数据失败\n");
+        PrintOutcomeText(CONSOLE_RED, "         IO数量通道读取数据失败\n", "        IO数量通道读取数据失败\n");
         return false;
     }
-    Outcome(CONSOLE_GREEN, "         IO数量通道正常有数据,波特率切回成功\n", "        IO数量通道正常有数据,波特率切回成功\n");
+    PrintOutcomeText(CONSOLE_GREEN, "         IO数量通道正常有数据,波特率切回成功\n", "        IO数量通道正常有数据,波特率切回成功\n");
     SetChannelSendEnable(kIoCountChannel, 1);
     return true;
 }

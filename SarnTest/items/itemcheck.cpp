@@ -16,6 +16,14 @@ void PrintBoth(const char* format, const char* label)
     WriteReport(ReportFile, line);
 }
 
+void PrintOutcomeText(int color, const char* console, const char* report)
+{
+    SetConsoleColor(color);
+    ConsolePrint("%s", console);
+    SetConsoleColor(CONSOLE_NORMAL);
+    WriteReport(ReportFile, report);
+}
+
 void PrintAttempt(int attempt, const char* label)
 {
     char line[REPORT_TEXT_SIZE];
@@ -146,6 +154,25 @@ void StopChannel(const char* channel)
 {
     SetChannelSendEnable(channel, 0);
     ClearChannel(channel);
+}
+
+void StartChannels(const char* const* channels, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        ClearChannel(channels[i]);
+        SetChannelSendEnable(channels[i], 1);
+    }
+}
+
+void StopChannels(const char* const* channels, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        StopChannel(channels[i]);
+}
+
+int32_t ReadSigned(const char* name)
+{
+    return (int32_t)ReadOr(name, 0);
 }
 
 void RequestBlockStatus(const char* status, const char* write)

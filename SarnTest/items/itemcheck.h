@@ -11,6 +11,8 @@ void PrintAttempt(int attempt, const char* label);  // "第%d次尝试下发%s"
 
 // One outcome: the console line in `color`, back to normal, then the report line; both take the label.
 void PrintOutcome(int color, const char* consoleFormat, const char* reportFormat, const char* label);
+// The same with texts already made: `console` in `color`, back to normal, then `report`.
+void PrintOutcomeText(int color, const char* console, const char* report);
 
 // Checks the channel's valid flag up to `checks` times, `intervalMs` apart.
 bool WaitChannelValid(const char* channel, int checks, uint32_t intervalMs);
@@ -59,6 +61,12 @@ bool BoundedPoll(Condition condition, int bound, uint32_t pauseMs);
 
 // Clears a status channel and switches its request off (the end of most checks).
 void StopChannel(const char* channel);
+// A fresh reception of each channel: cleared, then its request switched on; and back: request off, cleared.
+void StartChannels(const char* const* channels, size_t count);
+void StopChannels(const char* const* channels, size_t count);
+
+// A signal's value word as a signed number, 0 when it cannot be read (as ReadOr).
+int32_t ReadSigned(const char* name);
 
 // A fresh reception of a block's status channel, and the batch's values of its write channel comparable.
 void RequestBlockStatus(const char* status, const char* write);

@@ -4,6 +4,7 @@
 
 #include "SarnTest/console.h"
 #include "SarnTest/fixturecontrol.h"
+#include "SarnTest/items/itemcheck.h"
 #include "SarnTest/report.h"
 #include "SarnTest/signalaccess.h"
 #include "SarnTest/testplanitems.h"
@@ -21,14 +22,6 @@ const uint32_t kIntervalMs = 500;
 void Print(const char* console, const char* report)
 {
     ConsolePrint("%s", console);
-    WriteReport(ReportFile, report);
-}
-
-void PrintColored(int color, const char* console, const char* report)
-{
-    SetConsoleColor(color);
-    ConsolePrint("%s", console);
-    SetConsoleColor(CONSOLE_NORMAL);
     WriteReport(ReportFile, report);
 }
 
@@ -57,7 +50,7 @@ bool CheckCurrent(const char* successFormat, const char* failFormat, int32_t max
         52, kIntervalMs);
     char line[REPORT_TEXT_SIZE];
     FormatLine(line, ok ? successFormat : failFormat, (int)last);
-    PrintColored(ok ? CONSOLE_GREEN : CONSOLE_RED, line, line);
+    PrintOutcomeText(ok ? CONSOLE_GREEN : CONSOLE_RED, line, line);
     return ok;
 }
 
@@ -66,9 +59,9 @@ bool CheckWake()
 {
     bool woken = Poll([] { return IsChannelValid(kProbe) != 0; }, 52, kIntervalMs);
     if (woken)
-        PrintColored(CONSOLE_GREEN, "         唤醒成功\n", "        唤醒成功\n");
+        PrintOutcomeText(CONSOLE_GREEN, "         唤醒成功\n", "        唤醒成功\n");
     else
-        PrintColored(CONSOLE_RED, "         唤醒失败\n", "        唤醒失败\n");
+        PrintOutcomeText(CONSOLE_RED, "         唤醒失败\n", "        唤醒失败\n");
     return woken;
 }
 
@@ -149,11 +142,11 @@ bool RunPowerConsumptionTest(int /*runMode*/)
     Print("        判断IO数量通道是否有信息\n", "       判断IO数量通道是否有信息\n");
     bool received = Poll([] { return IsChannelValid(kProbe) && IsChannelValid(kAmmeter); }, 22, kIntervalMs);
     if (!received) {
-        PrintColored(CONSOLE_RED, "        IO数量和UCS采集电流表信息通道读取数据失败\n",
+        PrintOutcomeText(CONSOLE_RED, "        IO数量和UCS采集电流表信息通道读取数据失败\n",
                      "       IO数量和UCS采集电流表信息通道读取数据失败\n");
         return false;
     }
-    PrintColored(CONSOLE_GREEN, "        IO数量和UCS采集电流表信息通道正常有数据......\n",
+    PrintOutcomeText(CONSOLE_GREEN, "        IO数量和UCS采集电流表信息通道正常有数据......\n",
                  "       IO数量和UCS采集电流表信息通道正常有数据......\n");
 
     bool closing = true;
