@@ -30,14 +30,10 @@ bool ShotWindow::Open(IDevicePages* pages)
 
 bool ShotWindow::Run(DWORD ms, const std::function<bool()>& done)
 {
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < ms) {
-        if (done && done())
-            return true;
-        m_harness.Road.PumpTick();
-        Pump(1);
-    }
-    return !done;
+    if (done)
+        return PumpRoadUntil(m_harness.Road, done, ms);
+    PumpRoadUntil(m_harness.Road, [] { return false; }, ms);
+    return true;
 }
 
 bool ShotWindow::Capture(const std::string& path)

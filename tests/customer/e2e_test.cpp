@@ -73,14 +73,7 @@ protected:
     template <typename F>
     bool Run(F done, DWORD ms)
     {
-        const DWORD start = ::GetTickCount();
-        while (!done()) {
-            if (::GetTickCount() - start > ms)
-                return false;
-            harness.Road.PumpTick();
-            Pump(1);
-        }
-        return true;
+        return PumpRoadUntil(harness.Road, done, ms);
     }
     std::string Caption(CWnd* page, int id)
     {

@@ -64,13 +64,7 @@ class CustomerPageSets : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CPelloranApp& app = PelloranApp();
-        app.Rights = UserRights::All();
-        app.PageUnlock = PageUnlockTable();
-        app.TabDisplay = TabDisplayTable();
-        for (int t = 0; t < TabDisplayTable::kTabs; ++t)
-            app.TabDisplay.tabs[t].shown = 1;
-        GlobalPara() = GlobalParaRecord();
+        ResetWindowApp();
         WriteGbk(work.SystemFile("Main.txt"), Config());
         WriteGbk(work.File("password.bin"), "");
         // The pages' pictures, relative to the working folder as in the program.
@@ -105,20 +99,7 @@ protected:
         window = OpenWindow(pages);
         return window;
     }
-    std::vector<std::string> Labels()
-    {
-        std::vector<std::string> labels;
-        for (int t = 0; t < window->TabControl().GetItemCount(); ++t) {
-            char text[64] = {};
-            TCITEMA item = {};
-            item.mask = TCIF_TEXT;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            window->TabControl().GetItem(t, &item);
-            labels.push_back(text);
-        }
-        return labels;
-    }
+    std::vector<std::string> Labels() { return TabLabels(window); }
 
     WorkFolder work;
     os::RecordingSink messages;

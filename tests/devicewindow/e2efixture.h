@@ -103,14 +103,7 @@ protected:
     template <typename F>
     bool Run(F done, DWORD ms)
     {
-        const DWORD start = ::GetTickCount();
-        while (!done()) {
-            if (::GetTickCount() - start > ms)
-                return false;
-            harness.Road.PumpTick();
-            Pump(1);
-        }
-        return true;
+        return PumpRoadUntil(harness.Road, done, ms);
     }
     bool HasMessage(const std::string& text)
     {

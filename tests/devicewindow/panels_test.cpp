@@ -68,13 +68,7 @@ class Panels : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CPelloranApp& app = PelloranApp();
-        app.Rights = UserRights::All();
-        app.PageUnlock = PageUnlockTable();
-        app.TabDisplay = TabDisplayTable();
-        for (int t = 0; t < TabDisplayTable::kTabs; ++t)
-            app.TabDisplay.tabs[t].shown = 1;
-        GlobalPara() = GlobalParaRecord();
+        ResetWindowApp();
         for (const char* name : {"Main.txt", "RelayControlConfig.txt", "connectChannl.txt", "CustomStoreConfig.txt"})
             fs::copy_file(fs::path(DW_FIXTURES) / "Systems" / "Panels" / name, work.SystemFile(name),
                           fs::copy_options::overwrite_existing);

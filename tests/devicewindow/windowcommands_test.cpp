@@ -46,13 +46,7 @@ class WindowCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CPelloranApp& app = PelloranApp();
-        app.Rights = UserRights::All();
-        app.PageUnlock = PageUnlockTable();
-        app.TabDisplay = TabDisplayTable();
-        for (int t = 0; t < TabDisplayTable::kTabs; ++t)
-            app.TabDisplay.tabs[t].shown = 1;
-        GlobalPara() = GlobalParaRecord();
+        ResetWindowApp();
         fs::create_directory(work.File("run"));
         ::SetCurrentDirectoryA(work.File("run").c_str());
         fs::create_directories("Systems/Test");

@@ -25,13 +25,7 @@ class WindowSetup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CPelloranApp& app = PelloranApp();
-        app.Rights = UserRights::All();
-        app.PageUnlock = PageUnlockTable();
-        app.TabDisplay = TabDisplayTable();
-        for (int t = 0; t < TabDisplayTable::kTabs; ++t)
-            app.TabDisplay.tabs[t].shown = 1;
-        GlobalPara() = GlobalParaRecord();
+        ResetWindowApp();
         WriteGbk(work.SystemFile("Main.txt"), MainConfig(6));
         WriteToolSettings(0x1FFF, 0, kDefaultOrder);
         WriteGbk(work.File("password.bin"), "");
@@ -41,20 +35,7 @@ protected:
         if (window && ::IsWindow(window->m_hWnd))
             delete window;
     }
-    std::vector<std::string> Labels()
-    {
-        std::vector<std::string> labels;
-        for (int t = 0; t < window->TabControl().GetItemCount(); ++t) {
-            char text[64] = {};
-            TCITEMA item = {};
-            item.mask = TCIF_TEXT;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            window->TabControl().GetItem(t, &item);
-            labels.push_back(text);
-        }
-        return labels;
-    }
+    std::vector<std::string> Labels() { return TabLabels(window); }
     bool Called(const std::string& call)
     {
         return std::find(log.Calls.begin(), log.Calls.end(), call) != log.Calls.end();

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "pelloran/devicewindow/devicewindowres.h"
+#include "pelloran/pelloranapp.h"
+#include "pelloran/shell/globalpararecord.h"
 #include "pelloran/shell/toolbarpararecord.h"
 
 namespace dwtest {
@@ -215,6 +217,17 @@ void Pump(DWORD ms)
     } while (::GetTickCount() - start < ms);
 }
 
+void ResetWindowApp()
+{
+    CPelloranApp& app = PelloranApp();
+    app.Rights = UserRights::All();
+    app.PageUnlock = PageUnlockTable();
+    app.TabDisplay = TabDisplayTable();
+    for (int t = 0; t < TabDisplayTable::kTabs; ++t)
+        app.TabDisplay.tabs[t].shown = 1;
+    GlobalPara() = GlobalParaRecord();
+}
+
 void SelectTab(CServerDlg* window, int tab)
 {
     window->TabControl().SetCurSel(tab);
@@ -233,6 +246,21 @@ int VisibleSlot(CServerDlg* window)
         }
     }
     return visible;
+}
+
+std::vector<std::string> TabLabels(CServerDlg* window)
+{
+    std::vector<std::string> labels;
+    for (int t = 0; t < window->TabControl().GetItemCount(); ++t) {
+        char text[64] = {};
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        window->TabControl().GetItem(t, &item);
+        labels.push_back(text);
+    }
+    return labels;
 }
 
 }  // namespace dwtest

@@ -11,6 +11,7 @@
 #include "os/messagesink.h"
 #include "pelloran/devicewindow/devicepages.h"
 #include "pelloran/devicewindow/serverdlg.h"
+#include "pelloran/sources/frameroad.h"
 #include "tests/shell/shelltest.h"
 
 namespace dwtest {
@@ -104,8 +105,29 @@ bool PumpUntil(F done, DWORD ms)
     return true;
 }
 
+// The frame pump of the launcher's timer 1 (`road`) and the thread's messages, until `done` or `ms`
+// elapsed; true when done.
+template <typename F>
+bool PumpRoadUntil(CFrameRoad& road, F done, DWORD ms)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > ms)
+            return false;
+        road.PumpTick();
+        Pump(1);
+    }
+    return true;
+}
+
+// The application as the window tests start it: every right, no page unlocked, every tab shown, the
+// global settings at their defaults.
+void ResetWindowApp();
+
 // The tab change as the user makes it: the tab control's selection, then its notification.
 void SelectTab(CServerDlg* window, int tab);
+// The labels of the window's tabs, in tab order.
+std::vector<std::string> TabLabels(CServerDlg* window);
 // Index of the visible slot, -1 when none or several are visible.
 int VisibleSlot(CServerDlg* window);
 
