@@ -21,6 +21,7 @@
 #include "pelloran/devicewindow/recordfileinfo.h"
 #include "pelloran/devicewindow/vehiclespeed.h"
 #include "pelloran/engine/channelmanager.h"
+#include "tests/fuzz/fuzztemp.h"
 
 static void Quiet(const char*, const char*, void*) {}
 
@@ -29,15 +30,6 @@ namespace {
 std::string Temp(const char* name)
 {
     return "/tmp/customerformats_fuzz_" + std::to_string(getpid()) + "_" + name;
-}
-
-void Write(const std::string& path, const uint8_t* data, size_t size)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f)
-        return;
-    fwrite(data, 1, size, f);
-    fclose(f);
 }
 
 // Signals the expressions name and the bar-code control channel the parsers fill (GBK names).
@@ -55,7 +47,7 @@ CChannelManager& Table()
             "@C_\xC1\xF7\xCB\xAE\xBA\xC5,,     ,16,UINT16,1,0,0,FALSE,,\r\n"
             "@C_\xB5\xE7\xB3\xD8\xB1\xE0\xBA\xC5,,     ,128,STR,1,0,0,FALSE,,\r\n"
             "@C_\xB9\xA9\xD3\xA6\xC9\xCC\xB4\xFA\xC2\xEB,,     ,56,STR,1,0,0,FALSE,,\r\n@end\r\n";
-        Write(path, (const uint8_t*)text, sizeof text - 1);
+        FuzzWriteFile(path, (const uint8_t*)text, sizeof text - 1);
         table.reset(new CChannelManager);
         table->Init(path.c_str(), "", 1);
         remove(path.c_str());
@@ -70,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     os::SetMessageSink(Quiet, nullptr);
     CChannelManager& table = Table();
     const std::string path = Temp("input.txt");
-    Write(path, data, size);
+    FuzzWriteFile(path, data, size);
 
     // The custom store: every column's cell, every expression checked and evaluated.
     CCustomStore store;

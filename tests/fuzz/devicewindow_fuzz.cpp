@@ -15,6 +15,7 @@
 #include "pelloran/devicewindow/parameterbuttons.h"
 #include "pelloran/devicewindow/systemfiles.h"
 #include "pelloran/engine/channelmanager.h"
+#include "tests/fuzz/fuzztemp.h"
 
 static void Quiet(const char*, const char*, void*) {}
 
@@ -25,15 +26,6 @@ std::string Temp(const char* name)
     return "/tmp/devicewindow_fuzz_" + std::to_string(getpid()) + "_" + name;
 }
 
-void Write(const std::string& path, const uint8_t* data, size_t size)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f)
-        return;
-    fwrite(data, 1, size, f);
-    fclose(f);
-}
-
 // A small channel table the control configurations are checked against.
 CChannelManager& Table()
 {
@@ -42,7 +34,7 @@ CChannelManager& Table()
         const std::string path = Temp("main.txt");
         const char text[] = ";CH,Relay,00000100,1,00000000,SEND,100,N,L,0,0,2,DISABLE,\r\n"
                             "@R1,,     ,1,UINT8,1,0,0,FALSE,,\r\n@Arm,,     ,7,UINT8,1,0,0,FALSE,,\r\n@end\r\n";
-        Write(path, (const uint8_t*)text, sizeof text - 1);
+        FuzzWriteFile(path, (const uint8_t*)text, sizeof text - 1);
         table.reset(new CChannelManager);
         table->Init(path.c_str(), "", 1);
         remove(path.c_str());
@@ -62,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     os::SetMessageSink(Quiet, nullptr);
     CChannelManager& table = Table();
     const std::string path = Temp("input.txt");
-    Write(path, data, size);
+    FuzzWriteFile(path, data, size);
 
     CParameterButtons buttons;
     buttons.Load(path.c_str());

@@ -13,6 +13,7 @@
 #include "pelloran/pages/displaypagemodel.h"
 #include "pelloran/pages/mainpagemodel.h"
 #include "pelloran/pages/viewmanager.h"
+#include "tests/fuzz/fuzztemp.h"
 
 namespace {
 
@@ -21,15 +22,6 @@ std::string g_alarm;
 CChannelManager* g_engine = nullptr;
 
 void Quiet(const char*, const char*, void*) {}
-
-void Write(const std::string& path, const uint8_t* data, size_t size)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f)
-        return;
-    fwrite(data, 1, size, f);
-    fclose(f);
-}
 
 const char kTable[] =
     ";CH,Pack,1810F4XX,1,1800F4XX,RECV,1000,G,B,0,0,10,ENABLE,\n"
@@ -53,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_display = base + "_display.txt";
     g_alarm = base + "_alarm.txt";
     std::string table = base + "_table.txt";
-    Write(table, (const uint8_t*)kTable, sizeof kTable - 1);
+    FuzzWriteFile(table, (const uint8_t*)kTable, sizeof kTable - 1);
     g_engine = new CChannelManager(8);
     g_engine->Init(table.c_str(), "", 1);
     return 0;
@@ -63,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const uint8_t* split = (const uint8_t*)memchr(data, 0, size);
     size_t displaySize = split ? (size_t)(split - data) : size;
-    Write(g_display, data, displaySize);
-    Write(g_alarm, split ? split + 1 : data, split ? size - displaySize - 1 : 0);
+    FuzzWriteFile(g_display, data, displaySize);
+    FuzzWriteFile(g_alarm, split ? split + 1 : data, split ? size - displaySize - 1 : 0);
 
     CViewManager view;
     view.LoadDisplayConfig(g_display.c_str(), g_engine);
