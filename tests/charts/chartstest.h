@@ -4,19 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/tempfolder.h"
+
 namespace chartstest {
 
-class TempFolder {
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return m_path; }
-    std::string File(const char* name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
+    TempFolder() : testsupport::TempFolder("charts-") {}
 };
 
 void WriteBytes(const std::string& path, const std::string& bytes);

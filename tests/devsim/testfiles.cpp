@@ -1,30 +1,14 @@
 #include "tests/devsim/testfiles.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "tools/devsim/textcodec.h"
 
-TempFolder::TempFolder()
-{
-    char pattern[] = "/tmp/devsimtest.XXXXXX";
-    m_path = mkdtemp(pattern) ? pattern : "/tmp";
-}
-
-TempFolder::~TempFolder()
-{
-    std::string command = "rm -rf '" + m_path + "'";
-    if (m_path != "/tmp")
-        (void)!system(command.c_str());
-}
-
 std::string TempFolder::Write(const std::string& name, const std::string& text) const
 {
-    std::string path = m_path + "/" + name;
+    std::string path = Path() + "/" + name;
     std::ofstream out(path, std::ios::binary);
     out << text;
     return path;

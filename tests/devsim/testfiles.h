@@ -2,17 +2,14 @@
 // Scratch files for the devsim tests.
 #include <string>
 
-// A fresh folder under /tmp, removed with its files when the object goes.
-class TempFolder {
+#include "tests/support/tempfolder.h"
+
+// A fresh folder, removed with its files when the object goes.
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    const std::string& Path() const { return m_path; }
+    TempFolder() : testsupport::TempFolder("devsimtest.") {}
     // Writes `text` to NAME in the folder and returns the full path.
     std::string Write(const std::string& name, const std::string& text) const;
-
-private:
-    std::string m_path;
 };
 
 std::string ReadWholeFile(const std::string& path);

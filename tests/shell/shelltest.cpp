@@ -1,40 +1,6 @@
 #include "tests/shell/shelltest.h"
 
-#include <atomic>
-#include <chrono>
-
-namespace fs = std::filesystem;
-
 namespace shelltest {
-
-TempFolder::TempFolder()
-{
-    static std::atomic_uint counter{0};
-    long long stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (;;) {
-        fs::path p = fs::temp_directory_path() /
-                     ("pelloran-shell-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-        std::error_code ec;
-        if (fs::create_directory(p, ec)) {
-            m_path = p.generic_string();
-            return;
-        }
-    }
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-}
-
-std::vector<std::string> TempFolder::Names() const
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(m_path))
-        names.push_back(e.path().filename().generic_string());
-    return names;
-}
 
 std::vector<uint8_t> ReadBytes(const std::string& path)
 {

@@ -8,22 +8,15 @@
 
 #include "os/messagesink.h"
 #include "pelloran/shell/shellpaths.h"
+#include "tests/support/tempfolder.h"
 
 namespace shelltest {
 
 // A fresh empty folder, removed with everything in it at the end of the test.
-class TempFolder {
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    const std::string& Path() const { return m_path; }
-    std::string File(const char* name) const { return m_path + "/" + name; }
-    ShellPaths Paths() const { return ShellPaths::InFolder(m_path); }
-    // Names of the files in the folder (to see that no temporary file was left behind).
-    std::vector<std::string> Names() const;
-
-private:
-    std::string m_path;
+    TempFolder() : testsupport::TempFolder("pelloran-shell-") {}
+    ShellPaths Paths() const { return ShellPaths::InFolder(Path()); }
 };
 
 std::vector<uint8_t> ReadBytes(const std::string& path);

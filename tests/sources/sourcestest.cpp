@@ -1,11 +1,6 @@
 #include "tests/sources/sourcestest.h"
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace sourcestest {
 
@@ -63,27 +58,6 @@ std::vector<uint8_t> ReplayRecord(uint32_t time, uint32_t id, uint32_t number)
     for (int k = 0; k < 8; k++)
         r[8 + k] = f.data[k];
     return r;
-}
-
-TempFolder::TempFolder()
-{
-    static std::atomic_uint counter{0};
-    long long stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (;;) {
-        fs::path p = fs::temp_directory_path() /
-                     ("pelloran-sources-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-        std::error_code ec;
-        if (fs::create_directory(p, ec)) {
-            m_path = p.generic_string();
-            return;
-        }
-    }
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)

@@ -7,6 +7,7 @@
 
 #include "pelloran/engine/canframe.h"
 #include "pelloran/sources/vsystem.h"
+#include "tests/support/tempfolder.h"
 
 namespace sourcestest {
 
@@ -40,15 +41,9 @@ long long NumberOf(const CanFrame& frame);  // -1 when the complement does not m
 // A 16-byte replay record.
 std::vector<uint8_t> ReplayRecord(uint32_t time, uint32_t id, uint32_t number);
 
-class TempFolder {
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    const std::string& Path() const { return m_path; }
-    std::string File(const char* name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
+    TempFolder() : testsupport::TempFolder("pelloran-sources-") {}
 };
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
