@@ -3,30 +3,19 @@
 #include "pelloran/shell/globalpararecord.h"
 #include "pelloran/pelloranapp.h"
 #include "pelloran/resource.h"
-#include "pelloran/shell/shelllook.h"
 #include "skinui/rendermanager.h"
 #include "pelloran/shell/useradmin.h"
 
-IMPLEMENT_DYNAMIC(CAddNewUserDlg, CSkinDialog)
+IMPLEMENT_DYNAMIC(CAddNewUserDlg, CShellWindow)
 
-BEGIN_MESSAGE_MAP(CAddNewUserDlg, CSkinDialog)
-    ON_WM_CLOSE()
-    ON_WM_CTLCOLOR()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CAddNewUserDlg, CShellWindow)
     ON_BN_CLICKED(IDC_ADD_BUTTON, &CAddNewUserDlg::OnAddUserClicked)
-    ON_BN_CLICKED(IDC_BTN_MINIMIZE, &CAddNewUserDlg::OnMinimize)
 END_MESSAGE_MAP()
 
-CAddNewUserDlg::CAddNewUserDlg(CWnd* parent) : CSkinDialog(IDD_ADD_USER, parent), m_background(NULL)
+CAddNewUserDlg::CAddNewUserDlg(CWnd* parent) : CShellWindow(IDD_ADD_USER, parent, &CAddNewUserDlg::Title, true)
 {
     m_size = CSize(450, 450);
     m_roundCorner = CSize(4, 4);
-}
-
-CAddNewUserDlg::~CAddNewUserDlg()
-{
-    ShellLook::ReleasePicture(m_background);
 }
 
 const char* CAddNewUserDlg::Title(bool english)
@@ -36,20 +25,16 @@ const char* CAddNewUserDlg::Title(bool english)
 
 void CAddNewUserDlg::DoDataExchange(CDataExchange* dx)
 {
-    CSkinDialog::DoDataExchange(dx);
+    CShellWindow::DoDataExchange(dx);
     DDX_Control(dx, IDC_ADD_BUTTON, m_addButton);
     DDX_Control(dx, IDC_HIDE_CONFIG, m_hideConfiguration);
 }
 
 BOOL CAddNewUserDlg::OnInitDialog()
 {
-    CSkinDialog::OnInitDialog();
-    m_background = ShellLook::LoadPicture("res\\page-bk\\BK-AddNewUser.jpg");
-    m_caption.Create(this, GetBackDC());
-    m_addButton.SetBackImage("res\\Button\\login_btn_normal.png", "res\\Button\\login_btn_highlight.png",
-                             "res\\Button\\login_btn_down.png", "res\\Button\\login_btn_focus.png");
-    m_addButton.SetFont(CRenderManager::GetInstance()->GetFont(2));
-    m_addButton.SetParentBackDC(GetBackDC());
+    CShellWindow::OnInitDialog();
+    OpenLook("res\\page-bk\\BK-AddNewUser.jpg");
+    LookOfButton(m_addButton, CRenderManager::GetInstance()->GetFont(2));
     if (GlobalPara().English()) {
         static const struct { int id; const char* text; } kEnglish[] = {
             {IDC_ADD_BUTTON, "AddNewUser"},
@@ -72,10 +57,7 @@ BOOL CAddNewUserDlg::OnInitDialog()
         for (const auto& e : kEnglish)
             SetDlgItemText(e.id, e.text);
     }
-    SetWindowText(Title(GlobalPara().English()));
-    CRect client;
-    GetClientRect(&client);
-    m_caption.Layout(client.Width(), 29);
+    FinishLook();
     return TRUE;
 }
 
@@ -97,49 +79,4 @@ bool CAddNewUserDlg::OnAddUser()
     UserAdmin admin(app.Paths.Work(ShellPaths::kUserRecord), app.Settings, GlobalPara().English(),
                     (LPCSTR)app.ProductTitle);
     return admin.AddUser(adminName, adminPassword, name, password, rights);
-}
-
-void CAddNewUserDlg::OnCancel()
-{
-    DestroyWindow();
-}
-
-void CAddNewUserDlg::OnClose()
-{
-    DestroyWindow();
-}
-
-void CAddNewUserDlg::PostNcDestroy()
-{
-    delete this;
-}
-
-void CAddNewUserDlg::OnMinimize()
-{
-    ShowWindow(SW_MINIMIZE);
-}
-
-void CAddNewUserDlg::OnDrawClient(CDC* dc, int cx, int cy)
-{
-    ShellLook::DrawBackground(m_background, dc, cx, cy);
-    ShellLook::DrawTitle(dc, Title(GlobalPara().English()));
-}
-
-HBRUSH CAddNewUserDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
-{
-    if (ctlColor == CTLCOLOR_STATIC && wnd)
-        return ShellLook::TransparentStatic(GetBackDC(), this, dc, wnd, RGB(0, 0, 0));
-    return CSkinDialog::OnCtlColor(dc, wnd, ctlColor);  // skinned children colour themselves
-}
-
-void CAddNewUserDlg::OnLButtonDown(UINT flags, CPoint point)
-{
-    PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
-    CSkinDialog::OnLButtonDown(flags, point);
-}
-
-void CAddNewUserDlg::OnSize(UINT type, int cx, int cy)
-{
-    CSkinDialog::OnSize(type, cx, cy);
-    m_caption.Layout(cx, 29);
 }

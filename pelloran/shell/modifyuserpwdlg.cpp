@@ -7,17 +7,12 @@
 #include "skinui/rendermanager.h"
 #include "pelloran/shell/useradmin.h"
 
-IMPLEMENT_DYNAMIC(CModifyUserPWDlg, CSkinDialog)
+IMPLEMENT_DYNAMIC(CModifyUserPWDlg, CShellWindow)
 
-BEGIN_MESSAGE_MAP(CModifyUserPWDlg, CSkinDialog)
-    ON_WM_CLOSE()
-    ON_WM_CTLCOLOR()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CModifyUserPWDlg, CShellWindow)
     ON_BN_CLICKED(IDC_MOD_CHANGE_PASSWORD, &CModifyUserPWDlg::OnChangePasswordClicked)
     ON_BN_CLICKED(IDC_MOD_CHANGE_RIGHTS, &CModifyUserPWDlg::OnChangeRightsClicked)
     ON_BN_CLICKED(IDC_MOD_DELETE, &CModifyUserPWDlg::OnDeleteUserClicked)
-    ON_BN_CLICKED(IDC_BTN_MINIMIZE, &CModifyUserPWDlg::OnMinimize)
 END_MESSAGE_MAP()
 
 namespace {
@@ -31,15 +26,11 @@ UserAdmin MakeAdmin()
 
 }  // namespace
 
-CModifyUserPWDlg::CModifyUserPWDlg(CWnd* parent) : CSkinDialog(IDD_MODIFY_USER, parent), m_background(NULL)
+CModifyUserPWDlg::CModifyUserPWDlg(CWnd* parent)
+    : CShellWindow(IDD_MODIFY_USER, parent, &CModifyUserPWDlg::Title, true)
 {
     m_size = CSize(750, 450);
     m_roundCorner = CSize(4, 4);
-}
-
-CModifyUserPWDlg::~CModifyUserPWDlg()
-{
-    ShellLook::ReleasePicture(m_background);
 }
 
 const char* CModifyUserPWDlg::Title(bool english)
@@ -49,7 +40,7 @@ const char* CModifyUserPWDlg::Title(bool english)
 
 void CModifyUserPWDlg::DoDataExchange(CDataExchange* dx)
 {
-    CSkinDialog::DoDataExchange(dx);
+    CShellWindow::DoDataExchange(dx);
     DDX_Control(dx, IDC_MOD_CHANGE_PASSWORD, m_passwordButton);
     DDX_Control(dx, IDC_MOD_CHANGE_RIGHTS, m_rightsButton);
     DDX_Control(dx, IDC_MOD_DELETE, m_deleteButton);
@@ -58,18 +49,13 @@ void CModifyUserPWDlg::DoDataExchange(CDataExchange* dx)
 
 BOOL CModifyUserPWDlg::OnInitDialog()
 {
-    CSkinDialog::OnInitDialog();
+    CShellWindow::OnInitDialog();
     const bool english = GlobalPara().English();
-    m_background = ShellLook::LoadPicture("res\\page-bk\\BK.jpg");
-    m_caption.Create(this, GetBackDC());
+    OpenLook("res\\page-bk\\BK.jpg");
     HFONT font = CRenderManager::GetInstance()->GetFont(2);
     CSkinButton* buttons[] = {&m_passwordButton, &m_rightsButton, &m_deleteButton};
-    for (CSkinButton* b : buttons) {
-        b->SetBackImage("res\\Button\\login_btn_normal.png", "res\\Button\\login_btn_highlight.png",
-                        "res\\Button\\login_btn_down.png", "res\\Button\\login_btn_focus.png");
-        b->SetFont(font);
-        b->SetParentBackDC(GetBackDC());
-    }
+    for (CSkinButton* b : buttons)
+        LookOfButton(*b, font);
     // Rights changes and deletions are authorised by the administrator, not by the user concerned.
     SetDlgItemText(IDC_STATIC_3626, english ? "AdminPassword:" : "管理员密码：");
     SetDlgItemText(IDC_STATIC_3631, english ? "AdminPassword:" : "管理员密码：");
@@ -81,10 +67,7 @@ BOOL CModifyUserPWDlg::OnInitDialog()
     }
     for (CSkinButton* b : buttons)
         ShellLook::FitButtonToText(b, font);
-    SetWindowText(Title(english));
-    CRect client;
-    GetClientRect(&client);
-    m_caption.Layout(client.Width(), 29);
+    FinishLook();
     return TRUE;
 }
 
@@ -122,49 +105,4 @@ bool CModifyUserPWDlg::OnDeleteUser()
     SetDlgItemText(IDC_MOD_DELETE_NAME, "");
     SetDlgItemText(IDC_MOD_DELETE_PASSWORD, "");
     return true;
-}
-
-void CModifyUserPWDlg::OnCancel()
-{
-    DestroyWindow();
-}
-
-void CModifyUserPWDlg::OnClose()
-{
-    DestroyWindow();
-}
-
-void CModifyUserPWDlg::PostNcDestroy()
-{
-    delete this;
-}
-
-void CModifyUserPWDlg::OnMinimize()
-{
-    ShowWindow(SW_MINIMIZE);
-}
-
-void CModifyUserPWDlg::OnDrawClient(CDC* dc, int cx, int cy)
-{
-    ShellLook::DrawBackground(m_background, dc, cx, cy);
-    ShellLook::DrawTitle(dc, Title(GlobalPara().English()));
-}
-
-HBRUSH CModifyUserPWDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
-{
-    if (ctlColor == CTLCOLOR_STATIC && wnd)
-        return ShellLook::TransparentStatic(GetBackDC(), this, dc, wnd, RGB(0, 0, 0));
-    return CSkinDialog::OnCtlColor(dc, wnd, ctlColor);  // skinned children colour themselves
-}
-
-void CModifyUserPWDlg::OnLButtonDown(UINT flags, CPoint point)
-{
-    PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
-    CSkinDialog::OnLButtonDown(flags, point);
-}
-
-void CModifyUserPWDlg::OnSize(UINT type, int cx, int cy)
-{
-    CSkinDialog::OnSize(type, cx, cy);
-    m_caption.Layout(cx, 29);
 }

@@ -2,24 +2,18 @@
 // CModifyUserPWDlg: the modeless user-management window of the login dialog: a user's password change
 // (with the old password), and another user's rights change or deletion, which need the administrator's
 // password (the labels of edits 4151 and 3501 say so). The window deletes itself when closed.
-#include "pelloran/shell/captionbuttons.h"
+#include "pelloran/shell/shellwindow.h"
 #include "skinui/skinbutton.h"
-#include "skinui/skindialog.h"
 
-class CImageEx;
-
-class CModifyUserPWDlg : public CSkinDialog {
+class CModifyUserPWDlg : public CShellWindow {
     DECLARE_DYNAMIC(CModifyUserPWDlg)
 public:
     explicit CModifyUserPWDlg(CWnd* parent = NULL);
-    ~CModifyUserPWDlg() override;
 
     // "用户信息修改界面" or "User infomation modification interface".
     static const char* Title(bool english);
 
     BOOL OnInitDialog() override;
-    void OnCancel() override;
-    void OnOK() override {}
     void DoDataExchange(CDataExchange* dx) override;
 
     // Buttons 574, 575, 576. True when the file was written.
@@ -28,22 +22,12 @@ public:
     bool OnDeleteUser();
 
 protected:
-    void OnDrawClient(CDC* dc, int cx, int cy) override;
-    void PostNcDestroy() override;
-
-    afx_msg void OnClose();
-    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
-    afx_msg void OnLButtonDown(UINT flags, CPoint point);
-    afx_msg void OnSize(UINT type, int cx, int cy);
-    afx_msg void OnMinimize();
     afx_msg void OnChangePasswordClicked() { OnChangePassword(); }
     afx_msg void OnChangeRightsClicked() { OnChangeRights(); }
     afx_msg void OnDeleteUserClicked() { OnDeleteUser(); }
     DECLARE_MESSAGE_MAP()
 
 private:
-    CImageEx* m_background;
-    CaptionButtons m_caption;
     CSkinButton m_passwordButton;
     CSkinButton m_rightsButton;
     CSkinButton m_deleteButton;

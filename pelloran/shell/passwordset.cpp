@@ -3,32 +3,20 @@
 #include "pelloran/shell/globalpararecord.h"
 #include "pelloran/pelloranapp.h"
 #include "pelloran/resource.h"
-#include "pelloran/shell/shelllook.h"
 #include "skinui/rendermanager.h"
 
-IMPLEMENT_DYNAMIC(CPasswordSet, CSkinDialog)
+IMPLEMENT_DYNAMIC(CPasswordSet, CShellWindow)
 
-BEGIN_MESSAGE_MAP(CPasswordSet, CSkinDialog)
-    ON_WM_CLOSE()
-    ON_WM_CTLCOLOR()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CPasswordSet, CShellWindow)
     ON_BN_CLICKED(IDC_PWSET_BUTTON, &CPasswordSet::OnWriteClicked)
-    ON_BN_CLICKED(IDC_BTN_MINIMIZE, &CPasswordSet::OnMinimize)
 END_MESSAGE_MAP()
 
 CPasswordSet::CPasswordSet(CWnd* parent)
-    : CSkinDialog(IDD_PASSWORD_SET, parent),
-      m_background(NULL),
+    : CShellWindow(IDD_PASSWORD_SET, parent, &CPasswordSet::Title, false),
       m_setting(PelloranApp().Paths.Work(ShellPaths::kPassword), GlobalPara().English()),
       m_pageCount(0)
 {
     m_size = CSize(600, 300);
-}
-
-CPasswordSet::~CPasswordSet()
-{
-    ShellLook::ReleasePicture(m_background);
 }
 
 const char* CPasswordSet::Title(bool english)
@@ -44,19 +32,15 @@ void CPasswordSet::SetPageCount(unsigned char count)
 
 void CPasswordSet::DoDataExchange(CDataExchange* dx)
 {
-    CSkinDialog::DoDataExchange(dx);
+    CShellWindow::DoDataExchange(dx);
     DDX_Control(dx, IDC_PWSET_BUTTON, m_writeButton);
 }
 
 BOOL CPasswordSet::OnInitDialog()
 {
-    CSkinDialog::OnInitDialog();
-    m_background = ShellLook::LoadPicture("res\\page-bk\\BK-PasswordSet.jpg");
-    m_caption.Create(this, GetBackDC());
-    m_writeButton.SetBackImage("res\\Button\\login_btn_normal.png", "res\\Button\\login_btn_highlight.png",
-                               "res\\Button\\login_btn_down.png", "res\\Button\\login_btn_focus.png");
-    m_writeButton.SetFont(CRenderManager::GetInstance()->GetFont(2));
-    m_writeButton.SetParentBackDC(GetBackDC());
+    CShellWindow::OnInitDialog();
+    OpenLook("res\\page-bk\\BK-PasswordSet.jpg");
+    LookOfButton(m_writeButton, CRenderManager::GetInstance()->GetFont(2));
     m_setting.Open();
     const bool english = GlobalPara().English();
     if (english) {
@@ -65,10 +49,7 @@ BOOL CPasswordSet::OnInitDialog()
         SetDlgItemText(IDC_STATIC_3624, "NewPassword");
         SetDlgItemText(IDC_PWSET_BUTTON, "Password Modfiy");
     }
-    SetWindowText(Title(english));
-    CRect client;
-    GetClientRect(&client);
-    m_caption.Layout(client.Width(), 29);
+    FinishLook();
     return TRUE;
 }
 
@@ -79,48 +60,4 @@ bool CPasswordSet::WritePagePasswords()
     GetDlgItemText(IDC_PWSET_OLD, oldPassword);
     GetDlgItemText(IDC_PWSET_NEW, newPassword);
     return m_setting.Change(page, oldPassword, newPassword);
-}
-
-void CPasswordSet::OnCancel()
-{
-    DestroyWindow();
-}
-
-void CPasswordSet::OnClose()
-{
-    DestroyWindow();
-}
-
-void CPasswordSet::PostNcDestroy()
-{
-    delete this;
-}
-
-void CPasswordSet::OnMinimize()
-{
-    ShowWindow(SW_MINIMIZE);
-}
-
-void CPasswordSet::OnDrawClient(CDC* dc, int cx, int cy)
-{
-    ShellLook::DrawBackground(m_background, dc, cx, cy);
-}
-
-HBRUSH CPasswordSet::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
-{
-    if (ctlColor == CTLCOLOR_STATIC && wnd)
-        return ShellLook::TransparentStatic(GetBackDC(), this, dc, wnd, RGB(0, 0, 0));
-    return CSkinDialog::OnCtlColor(dc, wnd, ctlColor);  // skinned children colour themselves
-}
-
-void CPasswordSet::OnLButtonDown(UINT flags, CPoint point)
-{
-    PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
-    CSkinDialog::OnLButtonDown(flags, point);
-}
-
-void CPasswordSet::OnSize(UINT type, int cx, int cy)
-{
-    CSkinDialog::OnSize(type, cx, cy);
-    m_caption.Layout(cx, 29);
 }

@@ -34,4 +34,5 @@ list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/passwordset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pellorandlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shelllook.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shellwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/systeminstanceprobe.cpp)
