@@ -49,17 +49,6 @@ uint32_t CountLines(const char* path, const char* key, const char* except)
     return n;
 }
 
-std::string Field(const CLineFields& fields, int k)
-{
-    size_t length = 0;
-    if (!fields.Get(k, nullptr, 0, &length))
-        return std::string();
-    std::string text(length + 1, '\0');
-    fields.Get(k, &text[0], text.size());
-    text.resize(length);
-    return text;
-}
-
 // Copies a text that fits `size` bytes with its terminator; a longer one leaves the field empty.
 bool StoreIfFits(char* field, size_t size, const std::string& text)
 {
@@ -167,7 +156,7 @@ int CControlManager::Parse(const char* path, const CChannelManager* table)
                 break;
             }
             if (fields.Count() >= 2)
-                title = Field(fields, 1);
+                title = fields.Text(1);
         } else if (StartsWith(line, ";GP")) {
             if (g >= (uint32_t)kMaxGroups) {
                 refuse(MSG_CC_TOO_MANY_GROUPS, path, lineNumber, (int)kMaxGroups);
@@ -195,7 +184,7 @@ int CControlManager::Parse(const char* path, const CChannelManager* table)
             }
             bool ok = true;
             for (int field = 1; field < n && field <= 8 && ok; ++field) {
-                const std::string text = Field(fields, field);
+                const std::string text = fields.Text(field);
                 switch (field) {
                 case 1: StoreIfFits(group.name, sizeof group.name, text); break;
                 case 2:
@@ -262,7 +251,7 @@ int CControlManager::Parse(const char* path, const CChannelManager* table)
             char* const names[] = {item.name, item.channel, item.signal, item.label, item.stateSignal};
             bool ok = true;
             for (int field = 0; field < n && field <= 5 && ok; ++field) {
-                const std::string text = Field(fields, field);
+                const std::string text = fields.Text(field);
                 if (field == 5) {
                     StoreIfFits(item.text, sizeof item.text, text);
                     break;
@@ -322,11 +311,11 @@ int CControlManager::LoadEnableList(const char* path)
             break;
         }
         CHANNELLINKINFO& link = links[rows];
-        StoreIfFits(link.channel, sizeof link.channel, Field(fields, 0));
+        StoreIfFits(link.channel, sizeof link.channel, fields.Text(0));
         if (fields.Count() >= 2)
-            StoreIfFits(link.linkedChannel, sizeof link.linkedChannel, Field(fields, 1));
+            StoreIfFits(link.linkedChannel, sizeof link.linkedChannel, fields.Text(1));
         if (fields.Count() >= 3) {
-            const std::string flag = Field(fields, 2);
+            const std::string flag = fields.Text(2);
             link.enabled = flag == "ENABLE" ? 1 : 0;
         }
         ++rows;

@@ -23,17 +23,6 @@ bool StartsWith(const char* line, const char* key)
     return strncmp(line, key, strlen(key)) == 0;
 }
 
-std::string Field(const CLineFields& fields, int k)
-{
-    size_t length = 0;
-    if (!fields.Get(k, nullptr, 0, &length))
-        return std::string();
-    std::string text(length + 1, '\0');
-    fields.Get(k, &text[0], text.size());
-    text.resize(length);
-    return text;
-}
-
 void Keep(char* field, size_t size, const std::string& text)
 {
     if (text.size() < size)
@@ -92,7 +81,7 @@ void CCustomStore::Load(const char* path, bool english)
         CLineFields fields;
         if (StartsWith(line, kOptionKey)) {
             fields.Split(line, 1, 255);
-            const int declared = fields.Count() >= 2 ? AtoiValue(Field(fields, 1).c_str()) : 0;
+            const int declared = fields.Count() >= 2 ? AtoiValue(fields.Text(1).c_str()) : 0;
             if (declared != counted) {
                 char text[160];
                 snprintf(text, sizeof text, "配置文件中指定数据数量(%d)与实际数量(%d)不符，请重新配置！", declared,
@@ -109,13 +98,13 @@ void CCustomStore::Load(const char* path, bool english)
                 continue;
             CustomStoreItem& item = items[column++];
             fields.Split(line, 1, 255);
-            Keep(item.title, sizeof item.title, Field(fields, 0));
-            Keep(item.signal, sizeof item.signal, Field(fields, 1));
-            const std::string expression = Field(fields, 2);
+            Keep(item.title, sizeof item.title, fields.Text(0));
+            Keep(item.signal, sizeof item.signal, fields.Text(1));
+            const std::string expression = fields.Text(2);
             Keep(item.expression, sizeof item.expression, expression);
-            const std::string mask = Field(fields, 3);
+            const std::string mask = fields.Text(3);
             item.mask = mask.empty() ? 0 : HexValue(mask.c_str());
-            Keep(item.defaultText, sizeof item.defaultText, Field(fields, 4));
+            Keep(item.defaultText, sizeof item.defaultText, fields.Text(4));
             if (!expression.empty() && !WellFormed(item.expression)) {
                 char text[512];
                 snprintf(text, sizeof text, "文件：%s，第%d行\n表达式：%s 格式不对", path, lineNumber,

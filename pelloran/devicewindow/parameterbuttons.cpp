@@ -14,17 +14,6 @@ namespace {
 
 const char kButtonKey[] = "@\xB0\xB4\xC5\xA5";  // "@按钮" in GBK, whatever the compiler's literal charset
 
-std::string Field(const CLineFields& fields, int k)
-{
-    size_t length = 0;
-    if (!fields.Get(k, nullptr, 0, &length))
-        return std::string();
-    std::string text(length + 1, '\0');
-    fields.Get(k, &text[0], text.size());
-    text.resize(length);
-    return text;
-}
-
 // A corner of numbers too large for their sum (a damaged file) stops at the int's limit.
 int Sum(int a, int b)
 {
@@ -70,24 +59,24 @@ void CParameterButtons::Load(const char* path)
         }
         BUTTONCONFIGINFO b;
         const int n = fields.Count();
-        b.pageName = Field(fields, 1);
+        b.pageName = fields.Text(1);
         int rect[4];
-        ReadRect(Field(fields, 2), rect);
+        ReadRect(fields.Text(2), rect);
         memcpy(b.buttonRect, rect, sizeof rect);
-        ReadRect(Field(fields, 3), rect);
+        ReadRect(fields.Text(3), rect);
         memcpy(b.editRect, rect, sizeof rect);
-        b.caption = Field(fields, 4);
-        b.writeSignal = Field(fields, 5);
-        b.writeChannel = Field(fields, 6);
-        b.readBackSignal = Field(fields, 7);
-        b.readChannel = Field(fields, 8);
-        b.retryLimit = (uint8_t)AtoiValue(Field(fields, 9).c_str());
+        b.caption = fields.Text(4);
+        b.writeSignal = fields.Text(5);
+        b.writeChannel = fields.Text(6);
+        b.readBackSignal = fields.Text(7);
+        b.readChannel = fields.Text(8);
+        b.retryLimit = (uint8_t)AtoiValue(fields.Text(9).c_str());
         if (n > 10)
-            b.triggerChannel = Field(fields, 10);
+            b.triggerChannel = fields.Text(10);
         if (n > 11)
-            b.triggerSignal = Field(fields, 11);
+            b.triggerSignal = fields.Text(11);
         if (n > 12)
-            b.triggerValue = (uint8_t)AtoiValue(Field(fields, 12).c_str());
+            b.triggerValue = (uint8_t)AtoiValue(fields.Text(12).c_str());
         Records.push_back(b);
     }
 }

@@ -37,17 +37,6 @@ bool StartsWith(const char* line, const char* key)
     return strncmp(line, key, strlen(key)) == 0;
 }
 
-std::string Field(const CLineFields& fields, int k)
-{
-    size_t length = 0;
-    if (!fields.Get(k, nullptr, 0, &length))
-        return std::string();
-    std::string text(length + 1, '\0');
-    fields.Get(k, &text[0], text.size());
-    text.resize(length);
-    return text;
-}
-
 bool IsSigned(uint32_t type)
 {
     return type == 2 || type == 4 || type == 6;
@@ -108,9 +97,9 @@ bool CParaRules::ReadDataNames(const char* configPath, bool english, std::vector
             if (fields.Count() == 0)
                 break;
             ParaDataName entry;
-            entry.name = Field(fields, 0);
+            entry.name = fields.Text(0);
             entry.type = 0;
-            const std::string type = Field(fields, 4);
+            const std::string type = fields.Text(4);
             bool known = false;
             for (size_t k = 0; k < sizeof kTypes / sizeof kTypes[0]; ++k)
                 if (type == kTypes[k]) {

@@ -13,17 +13,6 @@ const char kTitleKey[] = ";TN";
 const char kCapacityKey[] = ";\xB4\xE6\xB4\xA2\xC8\xDD\xC1\xBF";  // ";存储容量" in GBK
 enum { kLineBytes = 300 };
 
-std::string Field(const CLineFields& fields, int k)
-{
-    size_t length = 0;
-    if (!fields.Get(k, nullptr, 0, &length))
-        return std::string();
-    std::string text(length + 1, '\0');
-    fields.Get(k, &text[0], text.size());
-    text.resize(length);
-    return text;
-}
-
 }  // namespace
 
 std::string CSystemFiles::SystemFolder(const char* mainConfigPath)
@@ -71,7 +60,7 @@ void CSystemFiles::ReadMainPageTitle(const char* path, std::string& title)
         if (fields.Count() == 0)
             break;
         if (fields.Count() >= 2)
-            title = Field(fields, 1);
+            title = fields.Text(1);
     }
     fclose(f);
 }
@@ -91,7 +80,7 @@ void CSystemFiles::ReadStorageCapacity(const char* path, uint64_t& limit)
             break;
         if (fields.Count() < 2)
             continue;
-        const int32_t n = AtoiValue(Field(fields, 1).c_str());
+        const int32_t n = AtoiValue(fields.Text(1).c_str());
         limit = n > 0 ? (uint64_t)n * 1073741824ull : 0;
     }
     fclose(f);

@@ -44,6 +44,14 @@ bool CLineFields::Get(int k, char* out, size_t outSize, size_t* fieldLength) con
     return true;
 }
 
+std::string CLineFields::Text(int k) const
+{
+    size_t b, e;
+    if (!Bounds(k, false, &b, &e))
+        return std::string();
+    return std::string(line + b, e - b);
+}
+
 bool CLineFields::GetOpen(int k, char* out, size_t outSize) const
 {
     size_t b, e;

@@ -4,6 +4,7 @@
 // Text after the last separator belongs to no field.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "pelloran/engine/findseparators.h"
 
@@ -17,6 +18,8 @@ public:
     // Copies field k (k < Count()) into `out`, NUL-terminated and cut to outSize - 1 bytes; false when
     // the line has no such field. `length` (optional) gets the field's full length.
     bool Get(int k, char* out, size_t outSize, size_t* length = nullptr) const;
+    // Field k whole; empty when the line has no such field.
+    std::string Text(int k) const;
 
     // The text behind separator k - 1 up to separator k or, when there is none, the end of the line.
     bool GetOpen(int k, char* out, size_t outSize) const;

@@ -71,8 +71,10 @@ TEST(Separators, FieldsCutAtBothKindsOfComma)
     for (int k = 0; k < 5; ++k) {
         ASSERT_TRUE(f.Get(k, field, sizeof field)) << k;
         EXPECT_STREQ(want[k], field) << k;
+        EXPECT_EQ(want[k], f.Text(k)) << k;
     }
     EXPECT_FALSE(f.Get(5, field, sizeof field)) << "text after the last separator is no field";
+    EXPECT_EQ("", f.Text(5));
     ASSERT_TRUE(f.GetOpen(5, field, sizeof field));
     EXPECT_STREQ("tail", field);
 }
