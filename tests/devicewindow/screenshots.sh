@@ -7,6 +7,7 @@
 # usage: tests/devicewindow/screenshots.sh [OUT_DIR]   (default: <build>/screenshots/devicewindow)
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/env.sh"
+source "$PROJECT_ROOT/tests/support/windowshots.sh"
 ensure_setup
 win="$PELLORAN_BUILD/win"
 out="${1:-$PELLORAN_BUILD/screenshots/devicewindow}"
@@ -15,14 +16,10 @@ cmake -S "$PROJECT_ROOT" -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PROJECT_ROO
 cmake --build "$win" -j "${PELLORAN_JOBS:-$(nproc)}" --target devicewindow_window_tests >/dev/null
 exe_dir="$win/tests/devicewindow"
 
-# A screen wider than the window of resolution choice 0 (1366 pixels).
-n=120
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n+1)); done
-Xvfb ":$n" -screen 0 1440x900x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-export DISPLAY=":$n"
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# A screen of our own, wider than the window of resolution choice 0 (1366 pixels).
+unset DISPLAY
 trap stop_all EXIT
+PELLORAN_SCREEN=1440x900 start_xvfb
 start_wine
 
 shot() {  # LANG MASK RESOLUTION NAME [alarm]
@@ -43,9 +40,6 @@ PY
     "2024/05/17-10:20:50,告警字1,0x00000011,0x00000010,温度过高,$state," \
     "2024/05/17-10:21:10,告警字1,0x00000010,0x00000001,单体过压,$stop," | iconv -f UTF-8 -t GBK \
     >"$base/RecordWarnInfoFile/AlarmRecord-backup.txt"
-  local winfolder; winfolder=$(winepath -w "$folder")
-  (cd "$exe_dir" && exec wine ./devicewindow_window_tests.exe --show "$winfolder" ${5:-} </dev/null >/dev/null 2>&1) &
-  local pid=$!
   local title='Server_1_0'
   case "${5:-}" in
     alarm) [ "$1" = en ] && title='Alarm Information' || title='报警信息' ;;
@@ -55,9 +49,7 @@ PY
     speed) [ "$1" = en ] && title='ViewRealtimeSpeed' || title='实时车速' ;;
     rules) [ "$1" = en ] && title='Parameter Settings protection configuration' || title='参数设置保护配置界面' ;;
   esac
-  "$PROJECT_ROOT/scripts/screenshot" "$out/$4-$1.png" "$title" 30 >/dev/null || echo "no window '$title'" >&2
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  shoot_window "$out/$4-$1.png" "$title" "$exe_dir" ./devicewindow_window_tests.exe --show "$(winepath -w "$folder")" ${5:-}
   echo "$out/$4-$1.png"
 }
 for lang in zh en; do

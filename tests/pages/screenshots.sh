@@ -21,13 +21,9 @@ cmake --build "$win" -j "$(nproc)" --target pages_e2e_test >/dev/null
 exe="$win/tests/pages/pages_e2e_test.exe"
 
 # A screen of 1366 x 768 of our own.
-n=120
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n+1)); done
-Xvfb ":$n" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-export DISPLAY=":$n"
+unset DISPLAY
 trap stop_all EXIT
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+PELLORAN_SCREEN=1366x768 start_xvfb
 start_wine
 for lang in zh en; do
   shots=$(mktemp -d /tmp/pageshots.XXXXXX)

@@ -6,6 +6,7 @@
 # usage: tests/shelldialogs/screenshots.sh [OUT_DIR]   (default: <build>/screenshots/shell)
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/env.sh"
+source "$PROJECT_ROOT/tests/support/windowshots.sh"
 ensure_setup
 win="$PELLORAN_BUILD/win"
 out="${1:-$PELLORAN_BUILD/screenshots/shell}"
@@ -24,13 +25,7 @@ shot() {  # LANG WINDOW TITLE
   rm -rf "$folder"; mkdir -p "$folder"
   cp -r "$PROJECT_ROOT/samples/demo/." "$folder/"
   if [ "$1" = en ]; then printf '\001\000\000\000\000\000\000\000\000\000\000\000' >"$folder/gobalpara"; fi
-  local winfolder; winfolder=$(winepath -w "$folder")
-  (cd "$exe_dir" && exec wine ./shelldialogs_tests.exe --show "$2" "$winfolder" </dev/null >/dev/null 2>&1) &
-  local pid=$!
-  "$PROJECT_ROOT/scripts/screenshot" "$out/$2-$1.png" "$3" 30 >/dev/null || echo "no window '$3'" >&2
-  # Only this window's program ends: other runs of this checkout may use the prefix meanwhile.
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  shoot_window "$out/$2-$1.png" "$3" "$exe_dir" ./shelldialogs_tests.exe --show "$2" "$(winepath -w "$folder")"
   echo "$out/$2-$1.png"
 }
 shot zh login '用户登录'
