@@ -23,6 +23,7 @@
 #include "pelloran/shell/pellorandlg.h"
 #include "pelloran/sources/sourcemessage.h"
 #include "pelloran/tools/toolsetdlg.h"
+#include "tests/devicewindow/windowtest.h"
 #include "tests/shell/shelltest.h"
 #include "tests/shelldialogs/dialogdriver.h"
 #include "tests/toolset/toolsetgolden.h"
@@ -54,22 +55,6 @@ public:
     bool RealDeviceWindows = false;
     CServerDlg* DeviceWindow = nullptr;
 };
-
-// The labels of a device window's tabs, in tab order.
-std::vector<std::string> TabLabels(CServerDlg* window)
-{
-    std::vector<std::string> labels;
-    for (int t = 0; t < window->TabControl().GetItemCount(); ++t) {
-        char text[64] = {};
-        TCITEMA item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        window->TabControl().GetItem(t, &item);
-        labels.push_back(text);
-    }
-    return labels;
-}
 
 // Top-level windows of this thread titled `title`.
 struct TitleCount {
@@ -274,7 +259,7 @@ TEST_F(ToolSetWindow, SavingWritesTheGoldenFilesAndTheNextStartHonoursThem)
         if (CServerDlg* device = m_windows.DeviceWindow) {
             buttons = device->ToolBar().GetButtonCount();
             width = device->WindowWidth();
-            tabs = TabLabels(device);
+            tabs = dwtest::TabLabels(device);
             Screenshot(device->m_hWnd, "toolset-next-start-device-window.png");
         }
         launcher.PostMessage(WM_CLOSE);
