@@ -57,7 +57,7 @@ CSize ReadPair(CXmlNode* node, const char* name)
 CSkinTabCtrl::CSkinTabCtrl()
     : m_backImage(NULL), m_tabImageNormal(NULL), m_tabImageHighlight(NULL), m_tabImageDown(NULL),
       m_arrowImageHighlight(NULL), m_arrowImageDown(NULL), m_selectedIndex(-1), m_hoverIndex(-1),
-      m_arrowPressed(FALSE), m_mouseTracking(FALSE), m_originLeft(0), m_originTop(0), m_textPadding(0, 0)
+      m_arrowPressed(FALSE), m_mouseTracking(FALSE), m_textPadding(0, 0)
 {
     m_transparent = false;
 }
@@ -154,84 +154,11 @@ CSize CSkinTabCtrl::SetItemSize(CSize size, CSize* arrow)
     return CTabCtrl::SetItemSize(size);
 }
 
-void CSkinTabCtrl::SetItemSpacing(int index, int spacing)
-{
-    if (CSkinTabCtrlItem* item = GetItemByIndex(index))
-        item->spacing = spacing;
-}
-
-void CSkinTabCtrl::SetItemText(int index, LPCSTR text)
-{
-    if (CSkinTabCtrlItem* item = GetItemByIndex(index))
-        item->text = text ? text : "";
-}
-
-void CSkinTabCtrl::SetItemToolTipText(int index, LPCSTR text)
-{
-    if (CSkinTabCtrlItem* item = GetItemByIndex(index))
-        item->toolTipText = text ? text : "";
-}
-
-void CSkinTabCtrl::SetItemID(int index, int id)
-{
-    if (CSkinTabCtrlItem* item = GetItemByIndex(index))
-        item->id = id;
-}
-
-void CSkinTabCtrl::SetItemStyle(int index, DWORD style)
-{
-    if (CSkinTabCtrlItem* item = GetItemByIndex(index))
-        item->style = style;
-}
-
-void CSkinTabCtrl::SetItemOrigin(int left, int top)
-{
-    m_originLeft = left;
-    m_originTop = top;
-}
-
 void CSkinTabCtrl::SetCurSel(int index)
 {
     m_selectedIndex = index;
     if (m_hWnd)
         Invalidate(FALSE);
-}
-
-CSkinTabCtrlItem* CSkinTabCtrl::GetItemByIndex(int index) const
-{
-    if (index < 0 || index >= (int)m_items.size())
-        return NULL;
-    return m_items[index];
-}
-
-CSkinTabCtrlItem* CSkinTabCtrl::GetItemByID(int id) const
-{
-    for (CSkinTabCtrlItem* item : m_items) {
-        if (item->id == id)
-            return item;
-    }
-    return NULL;
-}
-
-BOOL CSkinTabCtrl::GetItemRectByIndex(int index, LPRECT rect) const
-{
-    if (index < 0 || index >= (int)m_items.size() || !rect)
-        return FALSE;
-    int x = m_originLeft;
-    for (int i = 0; i < index; ++i)
-        x += m_items[i]->width + m_items[i]->spacing;
-    const CSkinTabCtrlItem* item = m_items[index];
-    ::SetRect(rect, x, m_originTop, x + item->width, m_originTop + item->height);
-    return TRUE;
-}
-
-BOOL CSkinTabCtrl::GetItemRectByID(int id, LPRECT rect) const
-{
-    for (int i = 0; i < (int)m_items.size(); ++i) {
-        if (m_items[i]->id == id)
-            return GetItemRectByIndex(i, rect);
-    }
-    return FALSE;
 }
 
 int CSkinTabCtrl::HitTest(int x, int y) const

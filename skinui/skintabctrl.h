@@ -28,13 +28,14 @@
 
 #include "framework/framework.h"
 #include "skinui/iskincontrol.h"
+#include "skinui/skinitemrow.h"
 #include "skinui/skintabctrlitem.h"
 
 class CImageEx;
 
 #define TABITEM_DROPDOWN 0x08
 
-class CSkinTabCtrl : public CTabCtrl, public ISkinControl {
+class CSkinTabCtrl : public CTabCtrl, public ISkinControl, public SkinItemRow<CSkinTabCtrlItem> {
     DECLARE_DYNAMIC(CSkinTabCtrl)
 public:
     enum { kArrowNotify = -5 };  // notification code of an arrow click (NM_RCLICK)
@@ -60,25 +61,16 @@ public:
 
     // Tabs (the window must exist). AddItem returns the new tab's index, or -1.
     int AddItem(int id, DWORD style);
-    int GetItemCount() const { return (int)m_items.size(); }
+    // The row's count (the native control keeps as many empty items).
+    using SkinItemRow<CSkinTabCtrlItem>::GetItemCount;
     // Sizes every existing tab (and its arrow zone; null: none); returns the native previous item size.
     CSize SetItemSize(CSize size, CSize* arrow = NULL);
-    void SetItemSpacing(int index, int spacing);
-    void SetItemText(int index, LPCSTR text);
-    void SetItemToolTipText(int index, LPCSTR text);
-    void SetItemID(int index, int id);
-    void SetItemStyle(int index, DWORD style);
-    void SetItemOrigin(int left, int top);
     void SetTextPadding(CSize padding) { m_textPadding = padding; }
 
     int GetCurSel() const { return m_selectedIndex; }
     void SetCurSel(int index);
     int GetHoverIndex() const { return m_hoverIndex; }
     BOOL IsArrowPressed() const { return m_arrowPressed; }
-    CSkinTabCtrlItem* GetItemByIndex(int index) const;
-    CSkinTabCtrlItem* GetItemByID(int id) const;
-    BOOL GetItemRectByIndex(int index, LPRECT rect) const;
-    BOOL GetItemRectByID(int id, LPRECT rect) const;
     // The tab under a client point (right and bottom edges excluded), or -1.
     int HitTest(int x, int y) const;
 
@@ -111,7 +103,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     CToolTipCtrl m_toolTip;
-    std::vector<CSkinTabCtrlItem*> m_items;
     CImageEx* m_backImage;
     CImageEx* m_tabImageNormal;
     CImageEx* m_tabImageHighlight;
@@ -122,8 +113,6 @@ protected:
     int m_hoverIndex;
     BOOL m_arrowPressed;
     BOOL m_mouseTracking;
-    int m_originLeft;
-    int m_originTop;
     CSize m_textPadding;
 
 private:

@@ -43,7 +43,7 @@ bool Contains(const RECT& r, CPoint p)
 
 CSkinToolBar::CSkinToolBar()
     : m_backImage(NULL), m_pressedIndex(-1), m_hoverIndex(-1), m_leftPartPressed(FALSE), m_leftPartHovered(FALSE),
-      m_mouseTracking(FALSE), m_originLeft(0), m_originTop(0), m_windowFont(NULL)
+      m_mouseTracking(FALSE), m_windowFont(NULL)
 {
 }
 
@@ -89,20 +89,6 @@ int CSkinToolBar::AddItem(int id, DWORD style)
     return (int)m_items.size() - 1;
 }
 
-CSkinToolBarItem* CSkinToolBar::GetItemByIndex(int index) const
-{
-    return index >= 0 && index < (int)m_items.size() ? m_items[index] : NULL;
-}
-
-CSkinToolBarItem* CSkinToolBar::GetItemByID(int id) const
-{
-    for (CSkinToolBarItem* item : m_items) {
-        if (item->id == id)
-            return item;
-    }
-    return NULL;
-}
-
 void CSkinToolBar::SetItemSize(int index, int width, int height, int arrowOffset, int arrowWidth)
 {
     if (CSkinToolBarItem* item = GetItemByIndex(index)) {
@@ -111,36 +97,6 @@ void CSkinToolBar::SetItemSize(int index, int width, int height, int arrowOffset
         item->arrowOffset = arrowOffset;
         item->arrowWidth = arrowWidth;
     }
-}
-
-void CSkinToolBar::SetItemSpacing(int index, int spacing)
-{
-    if (CSkinToolBarItem* item = GetItemByIndex(index))
-        item->spacing = spacing;
-}
-
-void CSkinToolBar::SetItemStyle(int index, DWORD style)
-{
-    if (CSkinToolBarItem* item = GetItemByIndex(index))
-        item->style = style;
-}
-
-void CSkinToolBar::SetItemID(int index, int id)
-{
-    if (CSkinToolBarItem* item = GetItemByIndex(index))
-        item->id = id;
-}
-
-void CSkinToolBar::SetItemText(int index, LPCSTR text)
-{
-    if (CSkinToolBarItem* item = GetItemByIndex(index))
-        item->text = text ? text : "";
-}
-
-void CSkinToolBar::SetItemToolTipText(int index, LPCSTR text)
-{
-    if (CSkinToolBarItem* item = GetItemByIndex(index))
-        item->toolTipText = text ? text : "";
 }
 
 BOOL CSkinToolBar::SetItemBackImage(int index, LPCSTR normal, LPCSTR hover, LPCSTR pressed, LPRECT ninePart)
@@ -208,33 +164,6 @@ BOOL CSkinToolBar::SetBackImage(LPCSTR path, LPRECT ninePart)
 {
     FetchOptionalPicture(m_backImage, path, ninePart);
     return m_backImage != NULL;
-}
-
-void CSkinToolBar::SetItemOrigin(int left, int top)
-{
-    m_originLeft = left;
-    m_originTop = top;
-}
-
-BOOL CSkinToolBar::GetItemRectByIndex(int index, LPRECT rect) const
-{
-    if (!GetItemByIndex(index) || !rect)
-        return FALSE;
-    int x = m_originLeft;
-    for (int i = 0; i < index; ++i)
-        x += m_items[i]->width + m_items[i]->spacing;
-    const CSkinToolBarItem* item = m_items[index];
-    ::SetRect(rect, x, m_originTop, x + item->width, m_originTop + item->height);
-    return TRUE;
-}
-
-BOOL CSkinToolBar::GetItemRectByID(int id, LPRECT rect) const
-{
-    for (int i = 0; i < (int)m_items.size(); ++i) {
-        if (m_items[i]->id == id)
-            return GetItemRectByIndex(i, rect);
-    }
-    return FALSE;
 }
 
 int CSkinToolBar::HitTest(int x, int y) const

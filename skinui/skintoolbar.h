@@ -22,6 +22,7 @@
 #include "framework/framework.h"
 #include "framework/tooltipctrl.h"
 #include "skinui/iskincontrol.h"
+#include "skinui/skinitemrow.h"
 #include "skinui/skintoolbaritem.h"
 
 #define TBITEM_SEPARATOR 0x01
@@ -29,7 +30,7 @@
 #define TBITEM_DROPDOWN 0x08
 #define TBITEM_WHOLEDROPDOWN 0x80
 
-class CSkinToolBar : public CWnd, public ISkinControl {
+class CSkinToolBar : public CWnd, public ISkinControl, public SkinItemRow<CSkinToolBarItem> {
     DECLARE_DYNAMIC(CSkinToolBar)
 public:
     CSkinToolBar();
@@ -45,14 +46,8 @@ public:
 
     // The new item's index, -1 when it cannot be made.
     int AddItem(int id, DWORD style);
-    int GetItemCount() const { return (int)m_items.size(); }
     // Index-based setters change nothing for an index that is not an item.
     void SetItemSize(int index, int width, int height, int arrowOffset = 0, int arrowWidth = 0);
-    void SetItemSpacing(int index, int spacing);
-    void SetItemStyle(int index, DWORD style);
-    void SetItemID(int index, int id);
-    void SetItemText(int index, LPCSTR text);
-    void SetItemToolTipText(int index, LPCSTR text);
     // Pictures: a null path means no picture; FALSE when a named one did not load or the index is no item.
     // Nine-part insets (may be null) go to every picture fetched.
     BOOL SetItemBackImage(int index, LPCSTR normal, LPCSTR hover, LPCSTR pressed, LPRECT ninePart = NULL);
@@ -66,12 +61,7 @@ public:
     void SetItemCheck(int index, BOOL check);
     // Bar background in nine parts; FALSE whenever no picture results (a null path too).
     BOOL SetBackImage(LPCSTR path, LPRECT ninePart = NULL);
-    void SetItemOrigin(int left, int top);
 
-    CSkinToolBarItem* GetItemByIndex(int index) const;
-    CSkinToolBarItem* GetItemByID(int id) const;
-    BOOL GetItemRectByIndex(int index, LPRECT rect) const;
-    BOOL GetItemRectByID(int id, LPRECT rect) const;
     // The item under the point (right and bottom edges excluded); -1 for none and for a separator.
     int HitTest(int x, int y) const;
 
@@ -104,15 +94,12 @@ protected:
     void DrawItem(CDC* dc, int index);
 
     CToolTipCtrl m_toolTip;
-    std::vector<CSkinToolBarItem*> m_items;
     CImageEx* m_backImage;
     int m_pressedIndex;
     int m_hoverIndex;
     BOOL m_leftPartPressed;
     BOOL m_leftPartHovered;
     BOOL m_mouseTracking;
-    int m_originLeft;
-    int m_originTop;
     HFONT m_windowFont;  // WM_SETFONT's font (the window class keeps none)
 
 private:
