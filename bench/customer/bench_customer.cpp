@@ -1,7 +1,7 @@
 // The window-free work of the layout-2 and layout-4 pages on the samples' channel tables (layout 4: 96
 // modules, 9,030 signals in 489 channels; layout 2: 72 modules, PACK2): the layout-4 module-table refresh
-// (target: at most 1 ms), the layout-2 scan, and an EPARA completion check. Median and maximum of 2,000
-// runs each.
+// (target: at most 1 ms, every run), the layout-2 scan, and an EPARA completion check. Median and maximum
+// of 2,000 runs each. scripts/bench builds it optimised (Release) and without the sanitizers of the tests.
 //   scripts/bench customer
 #include <algorithm>
 #include <chrono>
@@ -27,7 +27,7 @@ void Measure(const char* what, const std::function<void()>& work, double targetU
     }
     std::sort(us.begin(), us.end());
     printf("%-44s median %8.1f us, max %8.1f us%s\n", what, us[us.size() / 2], us.back(),
-           targetUs > 0 ? (us[us.size() / 2] <= targetUs ? "  (target met)" : "  (TARGET MISSED)") : "");
+           targetUs > 0 ? (us.back() <= targetUs ? "  (target met by every run)" : "  (TARGET MISSED)") : "");
 }
 
 }  // namespace
