@@ -17,6 +17,27 @@
 
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BENCH_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define BENCH_SANITIZED 1
+#endif
+
+// What the figures were measured on: only an optimised build without the sanitizers counts.
+const char* BuildKind()
+{
+#if defined(BENCH_SANITIZED)
+    return "with the sanitizers: the figures do not count (scripts/bench builds it optimised, without them)";
+#elif defined(__OPTIMIZE__) && defined(NDEBUG)
+    return "optimised (Release), no sanitizers";
+#else
+    return "not optimised: the figures do not count (scripts/bench builds it optimised)";
+#endif
+}
+
 void Measure(const char* what, const std::function<void()>& work, double targetUs)
 {
     std::vector<double> us;
@@ -35,6 +56,7 @@ void Measure(const char* what, const std::function<void()>& work, double targetU
 int main()
 {
     const std::string samples = BALANCE_SAMPLES;
+    printf("build: %s\n", BuildKind());
     CChannelManager layout4;
     layout4.Init((samples + "/layout4/Systems/Layout4/MainConfig.txt").c_str(), "", 1);
     printf("layout 4 sample: %u channels, %u signals\n", layout4.channelCount, layout4.signalCount);
