@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "pelloran/customer/balanceresource.h"
+#include "pelloran/customer/customerchannels.h"
 #include "pelloran/customer/layout4chart.h"
 #include "pelloran/customer/layout4parts.h"
+#include "pelloran/engine/channelmanager.h"
 #include "pelloran/pages/pagemessage.h"
 
 IMPLEMENT_DYNAMIC(CCustomizeDlg_4_3, CCustomerPage)
@@ -222,9 +224,12 @@ void CCustomizeDlg_4_3::FollowModuleCombo()
     const int selected = m_moduleCombo.GetCurSel();
     if (selected == m_previous || selected < 0 || selected >= kLayout4Modules)
         return;
-    // A send belongs to the module it was made for: it is ended there first.
-    m_send.Stop(m_engine);
-    ResetButtons(kSend);
+    // A send belongs to the module it was made for: it is ended there first. A click made between the
+    // combo's change and this tick sent to the new module already: that send goes on.
+    if (!m_send.Pending() || m_send.Address() != (unsigned)(kLayout4FirstModule + selected)) {
+        EndSend();
+        ResetButtons(kSend);
+    }
     m_previous = selected;
     m_groupCombo.SetCurSel(CLayout4Parts::ComboIndex(m_state->selections[selected]));
     for (int k = 0; k < kLayout4Cells; ++k) {
@@ -316,7 +321,26 @@ void CCustomizeDlg_4_3::WriteCellCommands()
         if (s >= 0 && s <= 2)
             m_state->cellCommands[m_previous][k] = s == 0 ? 1 : s == 1 ? 2 : 0;
     }
-    m_state->ApplyCellBalance(m_engine, m_previous);
+    const bool active = m_state->ApplyCellBalance(m_engine, m_previous);
+    // The command frame also carries the parameter send's command: with no cell commanded it stays on
+    // while the module's send is under way and for one round after its end, so that the module hears
+    // 0x38 and then 0 (the check's timer runs just before this one).
+    const unsigned m = kLayout4FirstModule + m_previous;
+    if (!active && m_engine && ((m_send.Pending() && m_send.Address() == m) || m_endedAddress == m)) {
+        char name[64];
+        snprintf(name, sizeof name, "下发控制使能开关_%X", m);
+        os::LockHolder hold(m_engine->lock);
+        CCustomerChannels::SetSendEnable(m_engine, name, 1);
+    }
+    if (m_endedAddress == m)
+        m_endedAddress = 0;
+}
+
+void CCustomizeDlg_4_3::EndSend()
+{
+    if (m_send.Pending())
+        m_endedAddress = m_send.Address();
+    m_send.Stop(m_engine);
 }
 
 void CCustomizeDlg_4_3::OnStartStopUpdate()
@@ -338,7 +362,7 @@ void CCustomizeDlg_4_3::OnSendParameters()
         PageMessage::Show(m_hWnd, "请先停止更新显示数据后，再下发参数！", "提示");
         return;
     }
-    m_send.Stop(m_engine);
+    EndSend();
     const int i = m_moduleCombo.GetCurSel() >= 0 ? m_moduleCombo.GetCurSel() : 0;
     const unsigned m = kLayout4FirstModule + i;
     char prefix[8];
@@ -367,6 +391,7 @@ void CCustomizeDlg_4_3::CheckParameterSend()
     const CEparaSend::Result result = m_send.Check(m_engine);
     if (result == CEparaSend::kWaiting)
         return;
+    m_endedAddress = address;
     ResetButtons(kSent);
     if (result == CEparaSend::kUnconfirmed) {
         char text[96];

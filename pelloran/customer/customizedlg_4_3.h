@@ -6,7 +6,8 @@
 // chosen for 5 s) and the parameter send with its completion check (CEparaSend). Its "组间均衡" combo
 // exchanges the module's choice through the shared selections (CLayout4State). Timer 0 (100 ms) follows
 // the module combo, timer 1 (5 s) refreshes, checks a send and exchanges, timer 2 (5 s) writes the cell
-// commands. A module change ends a send under way for the module it belongs to. Made by CCustomerPages.
+// commands, which leave the command frame on while a send of the module needs it. A module change ends a
+// send under way for the module it belongs to. Made by CCustomerPages.
 // GUI thread.
 #include <string>
 
@@ -56,6 +57,7 @@ protected:
 
 private:
     uint32_t Now() const;
+    void EndSend();  // ends a send under way (module change, second click) as a check would
     void ResetButtons(const char* sendCaption);
     void RedrawChart();
 
@@ -79,5 +81,6 @@ private:
     uint32_t m_changedAt = 0;
     uint8_t m_updating = 1;
     CEparaSend m_send{CEparaSend::kLayout4};
+    unsigned m_endedAddress = 0;  // the module whose send ended last, until the cell timer kept its frame once
     uint32_t (*m_tick)() = nullptr;
 };

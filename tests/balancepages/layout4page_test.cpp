@@ -224,4 +224,55 @@ TEST_F(Layout4Pages, AModuleChangeDuringASendEndsItForItsModule)
     EXPECT_EQ(0u, balancetest::Get(e.m, "M81_C_EPARA参数"));
 }
 
+// With no cell commanded the cell timer switches the module's command frame off; a send of the module
+// keeps it on while under way and for one round after its end, so that its 0x38 and then its 0 go out.
+TEST_F(Layout4Pages, TheCellTimerKeepsTheCommandFrameOfASendUntilItsEndWent)
+{
+    g_now = 1000;
+    Tick(detail, CCustomizeDlg_4_3::kTimerModule);
+    g_now = 7000;  // module 0x80 settled, every cell on 停止
+    detail->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CUS43_STOP_UPDATE, BN_CLICKED), 0);
+    for (int id : {3864, 3865, 3866, 3867, 3904, 3869, 3870, 3871, 3872, 3873, 3874, 3875, 3876, 3877})
+        detail->SetDlgItemText(id, "5");
+    detail->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CUS43_SEND, BN_CLICKED), 0);
+    Tick(detail, CCustomizeDlg_4_3::kTimerCells);
+    EXPECT_EQ(1, balancetest::SendEnable(e.m, "下发控制使能开关_80"));
+    EXPECT_EQ(0x38u, balancetest::Get(e.m, "M80_C_EPARA参数"));
+    EXPECT_EQ(0, balancetest::SendEnable(e.m, "均衡控制_80"));
+    const char* suffixes[] = {"2223", "2324", "2425", "2526", "2627", "2728", "2829", "2930", "3031", "3132", "3233", "3334", "3435", "35365"};
+    for (const char* s : suffixes)
+        balancetest::Set(e.m, std::string("M80_S_") + s, 5);
+    Tick(detail, CCustomizeDlg_4_3::kTimerRefresh);  // confirmed
+    ASSERT_FALSE(detail->Send().Pending());
+    EXPECT_TRUE(messages.Entries.empty());
+    Tick(detail, CCustomizeDlg_4_3::kTimerCells);
+    EXPECT_EQ(1, balancetest::SendEnable(e.m, "下发控制使能开关_80"));
+    EXPECT_EQ(0u, balancetest::Get(e.m, "M80_C_EPARA参数"));
+    Tick(detail, CCustomizeDlg_4_3::kTimerCells);
+    EXPECT_EQ(0, balancetest::SendEnable(e.m, "下发控制使能开关_80"));
+}
+
+// A click between the module combo's change and the page's next 100 ms tick sends to the new module; the
+// tick then ends only a send of another module.
+TEST_F(Layout4Pages, AClickBeforeTheModuleTickSendsForTheNewModule)
+{
+    Tick(detail, CCustomizeDlg_4_3::kTimerModule);
+    detail->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CUS43_STOP_UPDATE, BN_CLICKED), 0);
+    for (int id : {3864, 3865, 3866, 3867, 3904, 3869, 3870, 3871, 3872, 3873, 3874, 3875, 3876, 3877})
+        detail->SetDlgItemText(id, "7");
+    detail->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CUS43_SEND, BN_CLICKED), 0);  // 0x80
+    Choose(detail->ModuleCombo(), 1);
+    detail->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CUS43_SEND, BN_CLICKED), 0);  // 0x81, before the tick
+    EXPECT_EQ(0u, balancetest::Get(e.m, "M80_C_EPARA参数"));
+    EXPECT_EQ(0, balancetest::SendEnable(e.m, "EPARA参数控制_80"));
+    Tick(detail, CCustomizeDlg_4_3::kTimerModule);
+    EXPECT_EQ(1, detail->Module());
+    EXPECT_TRUE(detail->Send().Pending());
+    EXPECT_EQ(0x81u, detail->Send().Address());
+    EXPECT_EQ(0x38u, balancetest::Get(e.m, "M81_C_EPARA参数"));
+    EXPECT_EQ(1, balancetest::SendEnable(e.m, "EPARA参数控制_81"));
+    EXPECT_EQ("参数设置中...", Text(detail->GetDlgItem(IDC_CUS43_SEND)->m_hWnd));
+    EXPECT_EQ("开始更新", Text(detail->GetDlgItem(IDC_CUS43_STOP_UPDATE)->m_hWnd));
+}
+
 }  // namespace
