@@ -43,13 +43,16 @@ class Config(samplefiles.Config):
             self.frames += (bits // 8 + 5) // 6 * 1000 // period
 
 
-def epara_channels(config, prefix, address):
+def epara_channels(config, prefix, address, clock=False):
     """The module's parameter frames: the status it reports (requested once a second), the control frame
-    and the command frame the pages write."""
+    and the command frame the pages write. With `clock` both parameter frames end in the module's clock
+    (RTC, a UINT32 shown as a time), which the send's check lets differ by up to 9 s."""
+    rtc = lambda kind: [("%s_%s_RTC" % (prefix, kind), "UINT32", "1", "0", "H:M:S-Y/M/D")] if clock else []
     config.channel("EPARA参数状态_%X" % address, [("%s_S_Mode" % prefix, "UINT8")] +
-                   [("%s_S_%s" % (prefix, p), "UINT16") for p in PARAMETERS])
+                   [("%s_S_%s" % (prefix, p), "UINT16") for p in PARAMETERS] + rtc("S"))
     config.channel("EPARA参数控制_%X" % address, [("%s_C_Mode" % prefix, "UINT8")] +
-                   [("%s_C_%s" % (prefix, p), "UINT16") for p in PARAMETERS], direction="SEND", enable=False)
+                   [("%s_C_%s" % (prefix, p), "UINT16") for p in PARAMETERS] + rtc("C"),
+                   direction="SEND", enable=False)
     config.channel("下发控制使能开关_%X" % address, [("%s_C_EPARA参数" % prefix, "UINT8"),
                                                   ("%s_C_强制IO&Boot" % prefix, "UINT8")],
                    direction="SEND", enable=False)

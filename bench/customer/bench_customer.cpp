@@ -1,7 +1,7 @@
 // The window-free work of the layout-2 and layout-4 pages on the samples' channel tables (layout 4: 96
 // modules, 9,030 signals in 489 channels; layout 2: 72 modules, PACK2): the layout-4 module-table refresh
-// (target: at most 1 ms), the layout-2 scan, and an EPARA completion check. Median and maximum of 2,000
-// runs each.
+// (target: at most 1 ms, every run), the layout-2 scan, and an EPARA completion check. Median and maximum
+// of 2,000 runs each. scripts/bench builds it optimised (Release) and without the sanitizers of the tests.
 //   scripts/bench customer
 #include <algorithm>
 #include <chrono>
@@ -17,6 +17,27 @@
 
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BENCH_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define BENCH_SANITIZED 1
+#endif
+
+// What the figures were measured on: only an optimised build without the sanitizers counts.
+const char* BuildKind()
+{
+#if defined(BENCH_SANITIZED)
+    return "with the sanitizers: the figures do not count (scripts/bench builds it optimised, without them)";
+#elif defined(__OPTIMIZE__) && defined(NDEBUG)
+    return "optimised (Release), no sanitizers";
+#else
+    return "not optimised: the figures do not count (scripts/bench builds it optimised)";
+#endif
+}
+
 void Measure(const char* what, const std::function<void()>& work, double targetUs)
 {
     std::vector<double> us;
@@ -27,7 +48,7 @@ void Measure(const char* what, const std::function<void()>& work, double targetU
     }
     std::sort(us.begin(), us.end());
     printf("%-44s median %8.1f us, max %8.1f us%s\n", what, us[us.size() / 2], us.back(),
-           targetUs > 0 ? (us[us.size() / 2] <= targetUs ? "  (target met)" : "  (TARGET MISSED)") : "");
+           targetUs > 0 ? (us.back() <= targetUs ? "  (target met by every run)" : "  (TARGET MISSED)") : "");
 }
 
 }  // namespace
@@ -35,6 +56,7 @@ void Measure(const char* what, const std::function<void()>& work, double targetU
 int main()
 {
     const std::string samples = BALANCE_SAMPLES;
+    printf("build: %s\n", BuildKind());
     CChannelManager layout4;
     layout4.Init((samples + "/layout4/Systems/Layout4/MainConfig.txt").c_str(), "", 1);
     printf("layout 4 sample: %u channels, %u signals\n", layout4.channelCount, layout4.signalCount);

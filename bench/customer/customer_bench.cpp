@@ -2,10 +2,11 @@
 // devsim playing the layout-4 sample's 96 modules plus a flood of numbered frames to about 7,600 frames a
 // second (a full 1 Mbit/s channel), through the CAN source and the launcher's frame road. The pages' timer
 // work is driven here at their rates and timed: the overview's refresh and drawing with windows of 12, 32
-// and 96 modules, its commands, the pack status page's refresh and the module detail page's. Reports each
-// pass (median, max), the frames devsim sent and the CAN source received and the ring dropped, the time from
-// a devsim "set" to the overview's screen, and private memory and the GDI and window objects our wrappers
-// hold after 1 minute and at the end.
+// and 96 modules (step by step, with the painting it causes), its window changes and commands, the pack
+// status page's refresh and the module detail page's. Reports each pass (median, max); the frames devsim
+// sent, the CAN source received and the ring dropped, counted with the bus quiet and the ring empty at the
+// start and at the end so that they balance exactly; the time from a devsim "set" to the overview's
+// screen; and private memory and the GDI and window objects our wrappers hold after 1 minute and at the end.
 //   customer_bench FOLDER SECONDS      (FOLDER: the working folder of the sample; run by bench/customer/run)
 #include <windows.h>
 
@@ -84,6 +85,12 @@ struct Passes {
     double Max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
+// What devsim sent, the CAN source received (pushed into the ring) and the pump handed on to the device
+// window, read with the bus quiet and the ring empty: sent and received agree unless frames were lost.
+struct Books {
+    unsigned long long sent, received, routed;
+};
+
 struct Usage {
     double privateMb;
     long gdi;
@@ -118,6 +125,10 @@ std::string Caption(CWnd* page, int id)
     return text;
 }
 
+// A devsim "set" must be on the overview's screen within its refresh period (5 s) plus the period of the
+// module status channel that carries it (1 s in the sample) plus 0.5 s.
+const double kToScreenBound = 6.5;
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -138,6 +149,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const Usage launcher = UsageNow();
+    const double making = Now();
     CServerDlg* window = new CServerDlg(NULL);
     window->SetSystemPath("Systems\\Layout4\\MainConfig.txt");
     window->SetAddress(1);
@@ -161,21 +173,55 @@ int main(int argc, char** argv)
         detail->KillTimer(t);
     }
 
+    printf("device window made in %.1f s; ring drops so far %u\n", Now() - making, harness.Road.Ring.DroppedCount());
     DevsimLine devsim;
+    unsigned long long routed = 0;
+    // Quiets the bus (devsim's devices fall silent), lets the frames on their way arrive and the ring
+    // drain into the device window, and reads the books once nothing moves any more.
+    auto closeBooks = [&](Books* books) {
+        devsim.Command("silent");
+        const double from = Now();
+        Books last = {~0ull, ~0ull, ~0ull};
+        double nextLook = from + 0.3;
+        while (Now() - from < 15) {
+            routed += harness.Road.PumpTick();
+            Pump(1);
+            if (Now() < nextLook)
+                continue;
+            nextLook = Now() + 0.1;
+            const Books now = {Sent(devsim.Command("stats")), harness.Can.FramesPushed(), routed};
+            if (now.sent == last.sent && now.received == last.received && now.routed == last.routed &&
+                harness.Road.Ring.Count() == 0) {
+                *books = now;
+                return true;
+            }
+            last = now;
+        }
+        return false;
+    };
+    Books before = {0, 0, 0}, after = {0, 0, 0};
+    const bool quietBefore = closeBooks(&before);
+    const uint32_t dropsBefore = harness.Road.Ring.DroppedCount();
+    devsim.Command("talk");
+
     Passes refresh[3], commands, packRefresh, detailRefresh;  // refresh by window 12, 32, 96
+    // The steps of an overview pass, by window: module table, chart points, extreme texts, lamps, and the
+    // painting the pass leaves to do (all of it is the GUI thread's work for one pass).
+    enum { kTable, kChart, kTexts, kLamps, kPaint, kSteps };
+    const char* const stepNames[kSteps] = {"table", "chart", "texts", "lamps", "paint"};
+    Passes steps[3][kSteps];
+    Passes windowChanges;  // a click on the narrowing or widening button and its painting
     const int sizes[3] = {12, 32, 96};
     int sizeIndex = 1;
     const double start = Now();
     double lastSecond = start, lastFive = start, lastSize = start;
-    unsigned long long sentBefore = Sent(devsim.Command("stats"));
-    const unsigned long long pushedBefore = harness.Can.FramesPushed();
     Usage oneMinute = {0, 0, 0};
     bool minuteTaken = false;
     std::vector<double> toScreen;
     double setAt = 0, lastCheck = start, nextSet = start + 12;
     bool raised = false;
     while (Now() - start < seconds) {
-        harness.Road.PumpTick();
+        routed += harness.Road.PumpTick();
         Pump(1);
         const double now = Now();
         if (now - lastSecond >= 1.0) {
@@ -189,7 +235,16 @@ int main(int argc, char** argv)
         if (now - lastFive >= 5.0) {
             lastFive = now;
             commands.Time([&] { overview->RunCommands(); });
-            refresh[sizeIndex].Time([&] { overview->RefreshAndDraw(); });
+            refresh[sizeIndex].Time([&] {
+                Passes* step = steps[sizeIndex];
+                step[kTable].Time([&] { overview->RefreshTable(); });
+                step[kChart].Time([&] { overview->RedrawChart(); });
+                step[kTexts].Time([&] { overview->ShowExtremes(); });
+                step[kLamps].Time([&] { overview->ShowLamps(); });
+                step[kPaint].Time([&] {
+                    ::RedrawWindow(overview->m_hWnd, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                });
+            });
             detailRefresh.Time([&] { detail->RefreshPage(); });
         }
         // A set every 15 s or so: module 0xC5's cell 1 high enough to make it the system's highest module,
@@ -210,11 +265,15 @@ int main(int argc, char** argv)
         if (now - lastSize >= 20.0) {
             lastSize = now;
             sizeIndex = (sizeIndex + 1) % 3;
+            // One click at a time, each with the painting it causes, the frame road pumped between them.
             while (overview->ModuleWindow().size != sizes[sizeIndex]) {
-                if (overview->ModuleWindow().size < sizes[sizeIndex])
-                    overview->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CUS4_WIDEN, BN_CLICKED), 0);
-                else
-                    overview->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CUS4_NARROW, BN_CLICKED), 0);
+                const bool wider = overview->ModuleWindow().size < sizes[sizeIndex];
+                windowChanges.Time([&] {
+                    overview->SendMessage(WM_COMMAND, MAKEWPARAM(wider ? IDC_CUS4_WIDEN : IDC_CUS4_NARROW, BN_CLICKED), 0);
+                    ::RedrawWindow(overview->m_hWnd, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                });
+                routed += harness.Road.PumpTick();
+                Pump(1);
             }
         }
         if (!minuteTaken && now - start >= 60) {
@@ -224,30 +283,49 @@ int main(int argc, char** argv)
     }
     const Usage end = UsageNow();
     const double wall = Now() - start;
-    const unsigned long long sent = Sent(devsim.Command("stats")) - sentBefore;
-    const unsigned long long received = harness.Can.FramesPushed() - pushedBefore;
+    const bool quietAfter = closeBooks(&after);
+    const unsigned long long sent = after.sent - before.sent, received = after.received - before.received,
+                             decoded = after.routed - before.routed;
+    const uint32_t drops = harness.Road.Ring.DroppedCount() - dropsBefore;
     harness.StopCan();
 
-    printf("run: %.0f s, devsim sent %llu frames (%.0f/s), received %llu, ring drops %u\n", wall, sent, sent / wall,
-           received, harness.Road.Ring.DroppedCount());
-    for (int k = 0; k < 3; ++k)
+    printf("run: %.0f s; counted with the bus quiet and the ring empty at both ends%s\n", wall,
+           quietBefore && quietAfter ? "" : " (THE BUS DID NOT GO QUIET: the counts are not exact)");
+    printf("frames: devsim sent %llu (%.0f/s), the CAN source received %llu (unaccounted %lld), ring drops %u, "
+           "ring empty; %llu of them went to the device window (its modules), the rest (the flood, for no "
+           "device) were passed over\n", sent, sent / wall, received, (long long)sent - (long long)received, drops,
+           decoded);
+    for (int k = 0; k < 3; ++k) {
         printf("overview refresh and drawing, %d modules: %s\n", sizes[k], refresh[k].Text().c_str());
+        for (int p = 0; p < kSteps; ++p)
+            printf("    %-6s %s\n", stepNames[p], steps[k][p].Text().c_str());
+    }
+    printf("overview window change (a click on the narrowing or widening button, with its painting): %s\n",
+           windowChanges.Text().c_str());
     printf("overview commands: %s\n", commands.Text().c_str());
     printf("pack status refresh (1 s): %s\n", packRefresh.Text().c_str());
     printf("module detail refresh (5 s): %s\n", detailRefresh.Text().c_str());
+    double toScreenMax = 0;
     if (!toScreen.empty()) {
         std::sort(toScreen.begin(), toScreen.end());
-        printf("devsim set to the overview's screen: %zu sets, median %.1f s, max %.1f s (target 6.5 s: page 5 s + "
-               "channel 1 s + 0.5 s)\n", toScreen.size(), toScreen[toScreen.size() / 2], toScreen.back());
+        toScreenMax = toScreen.back();
+        printf("devsim set to the overview's screen: %zu sets, median %.1f s, max %.1f s (bound %.1f s: the page's "
+               "5 s + the status channel's 1 s + 0.5 s)\n", toScreen.size(), toScreen[toScreen.size() / 2],
+               toScreenMax, kToScreenBound);
     }
     printf("private memory: launcher %.1f MB, after 1 min %.1f MB (+%.1f), end %.1f MB (+%.1f since 1 min)\n",
            launcher.privateMb, oneMinute.privateMb, oneMinute.privateMb - launcher.privateMb, end.privateMb,
            end.privateMb - oneMinute.privateMb);
     printf("our wrappers: GDI objects %ld after 1 min, %ld at the end; windows %zu after 1 min, %zu at the end\n",
            oneMinute.gdi, end.gdi, oneMinute.windows, end.windows);
-    const bool ok = received >= sent && harness.Road.Ring.DroppedCount() == 0 && refresh[2].Max() <= 100 &&
-                    oneMinute.privateMb - launcher.privateMb <= 60 && end.privateMb - oneMinute.privateMb < 1 &&
-                    end.gdi == oneMinute.gdi && end.windows == oneMinute.windows;
+    double slowest = 0;
+    for (const Passes& p : refresh)
+        slowest = std::max(slowest, p.Max());
+    const bool booksBalance = quietBefore && quietAfter && received == sent;
+    const bool ok = booksBalance && drops == 0 && slowest <= 100 && toScreenMax <= kToScreenBound &&
+                    minuteTaken && oneMinute.privateMb - launcher.privateMb <= 60 &&
+                    end.privateMb - oneMinute.privateMb < 1 && end.gdi == oneMinute.gdi &&
+                    end.windows == oneMinute.windows;
     printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
     return ok ? 0 : 1;
 }

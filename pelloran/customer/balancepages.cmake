@@ -18,6 +18,8 @@ endif()
 
 list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/layout4chart.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/layout4lamp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/layout4lamps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/layout4parts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/customizedlg_2_1.cpp
   ${CMAKE_CURRENT_LIST_DIR}/customizedlg_4_1.cpp

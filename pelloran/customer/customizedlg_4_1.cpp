@@ -108,22 +108,7 @@ BOOL CCustomizeDlg_4_1::OnInitDialog()
     m_group.SetTitleColor(RGB(0, 0, 0));
 
     // 9. Lamps.
-    for (int r = 0; r < 3; ++r) {
-        for (int i = 0; i < kLayout4Modules; ++i) {
-            CSkinButton* lamp = new CSkinButton;
-            const int x = 120 + (int)(i * 1007.0 / 31);
-            lamp->Create("", WS_CHILD | WS_VISIBLE, CRect(x, 12 + 20 * r, x + 10, 22 + 20 * r), this,
-                         IDC_CUS4_LAMP + kLayout4Modules * r + i);
-            if (i >= 32)
-                lamp->ShowWindow(SW_HIDE);
-            lamp->SetButtonType(CSkinButton::TypePush);
-            lamp->SetBackImage("res\\Button\\black_10.png", "res\\Button\\black_10.png", "res\\Button\\black_10.png",
-                               "res\\Button\\black_10.png");
-            lamp->SetParentBackDC(GetBackDC());
-            lamp->SetSize(10, 10);
-            m_lamps[r][i] = lamp;
-        }
-    }
+    m_lamps.Create(this, GetBackDC(), IDC_CUS4_LAMP, "res\\Button\\black_10.png", m_window);
 
     // 10, 11. Names are the table's own; the shared state starts over.
     m_state->ResetForOverview();
@@ -203,20 +188,7 @@ void CCustomizeDlg_4_1::OnWidenWindow()
 
 void CCustomizeDlg_4_1::PlaceLamps()
 {
-    for (auto& row : m_lamps)
-        for (CSkinButton* lamp : row)
-            if (lamp)
-                lamp->ShowWindow(SW_HIDE);
-    for (int r = 0; r < 3; ++r) {
-        for (int k = 0; k < m_window.size; ++k) {
-            CSkinButton* lamp = m_lamps[r][m_window.first + k];
-            if (!lamp)
-                continue;
-            const int x = m_window.LampX(k, 120, 1007.0);
-            lamp->MoveWindow(x, 12 + 20 * r, 10, 10, TRUE);
-            lamp->ShowWindow(SW_SHOW);
-        }
-    }
+    m_lamps.Place(m_window);
 }
 
 void CCustomizeDlg_4_1::RedrawChart()
@@ -225,17 +197,20 @@ void CCustomizeDlg_4_1::RedrawChart()
     CLayout4Chart::Redraw(m_chart, values, m_labels, m_window.first, m_window.last, kLayout4FirstModule);
 }
 
-void CCustomizeDlg_4_1::ShowLamp(int row, int i, bool on)
+void CCustomizeDlg_4_1::RefreshAndDraw()
 {
-    m_lampOn[row][i] = on;
-    CLayout4Parts::ShowLamp(m_lamps[row][i], on);
+    RefreshTable();
+    RedrawChart();
+    ShowExtremes();
+    ShowLamps();
 }
 
-void CCustomizeDlg_4_1::RefreshAndDraw()
+void CCustomizeDlg_4_1::RefreshTable()
 {
     m_state->modules.Refresh(m_engine);
     const Layout4ModuleRecord* records = m_state->modules.records;
     const Layout4Extremes x = CLayout4Window::Extremes(records, 0, kLayout4Modules - 1);
+    m_extremes = x;
     for (int i = 0; i < kLayout4Modules; ++i) {
         m_values[0][i] = records[i].totalVoltage;
         m_values[1][i] = x.highestTemperature;
@@ -243,23 +218,32 @@ void CCustomizeDlg_4_1::RefreshAndDraw()
         m_values[3][i] = x.highestVoltage;
         m_values[4][i] = x.lowestVoltage;
     }
-    RedrawChart();
+}
+
+void CCustomizeDlg_4_1::ShowExtremes()
+{
+    const Layout4Extremes& x = m_extremes;
     char text[32];
     snprintf(text, sizeof text, "%d ℃", x.highestTemperature);
-    SetDlgItemText(IDC_CUS4_EXTREME + 0, text);
+    CLayout4Parts::SetText(this, IDC_CUS4_EXTREME + 0, text);
     snprintf(text, sizeof text, "%d ℃", x.lowestTemperature);
-    SetDlgItemText(IDC_CUS4_EXTREME + 1, text);
+    CLayout4Parts::SetText(this, IDC_CUS4_EXTREME + 1, text);
     snprintf(text, sizeof text, "%d mv", x.highestVoltage);
-    SetDlgItemText(IDC_CUS4_EXTREME + 2, text);
+    CLayout4Parts::SetText(this, IDC_CUS4_EXTREME + 2, text);
     snprintf(text, sizeof text, "%XH", x.highestModule);
-    SetDlgItemText(IDC_CUS4_EXTREME + 3, text);
+    CLayout4Parts::SetText(this, IDC_CUS4_EXTREME + 3, text);
     snprintf(text, sizeof text, "%d mv", x.lowestVoltage);
-    SetDlgItemText(IDC_CUS4_EXTREME + 4, text);
+    CLayout4Parts::SetText(this, IDC_CUS4_EXTREME + 4, text);
     snprintf(text, sizeof text, "%XH", x.lowestModule);
-    SetDlgItemText(IDC_CUS4_EXTREME + 5, text);
+    CLayout4Parts::SetText(this, IDC_CUS4_EXTREME + 5, text);
+}
+
+void CCustomizeDlg_4_1::ShowLamps()
+{
+    const Layout4ModuleRecord* records = m_state->modules.records;
     for (int i = m_window.first; i <= m_window.last; ++i) {
-        ShowLamp(0, i, records[i].communication != 0);
-        ShowLamp(1, i, records[i].charging != 0);
-        ShowLamp(2, i, records[i].discharging != 0);
+        m_lamps.Show(0, i, records[i].communication != 0);
+        m_lamps.Show(1, i, records[i].charging != 0);
+        m_lamps.Show(2, i, records[i].discharging != 0);
     }
 }

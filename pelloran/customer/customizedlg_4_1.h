@@ -13,6 +13,7 @@
 #include "pelloran/customer/customercontrols.h"
 #include "pelloran/customer/customergroupbox.h"
 #include "pelloran/customer/customerpage.h"
+#include "pelloran/customer/layout4lamps.h"
 #include "pelloran/customer/layout4state.h"
 #include "pelloran/customer/layout4window.h"
 #include "skinui/skinsliderctrl.h"
@@ -34,6 +35,10 @@ public:
     void FollowSlider();
     void RunCommands();
     void RefreshAndDraw();
+    // Its steps, in this order (the benchmark times them one by one).
+    void RefreshTable();
+    void ShowExtremes();
+    void ShowLamps();
     void PlaceLamps();
     void RedrawChart();
 
@@ -41,10 +46,10 @@ public:
     const CLayout4Window& ModuleWindow() const { return m_window; }
     CSkinSliderCtrl& Slider() { return m_slider; }
     CSkinComboBox& BalanceCombo(int i) { return m_combos[i]; }
-    CSkinButton* Lamp(int row, int i) { return m_lamps[row][i]; }
+    CSkinButton* Lamp(int row, int i) { return m_lamps.Lamp(row, i); }
     CChartCtrl& Chart() { return m_chart; }
     const CCustomerControls& Controls() const { return m_controls; }
-    bool LampOn(int row, int i) const { return m_lampOn[row][i]; }
+    bool LampOn(int row, int i) const { return m_lamps.On(row, i); }
 
 protected:
     afx_msg void OnTimer(UINT_PTR id);
@@ -53,19 +58,17 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void ShowLamp(int row, int i, bool on);
-
     CLayout4State m_ownState;        // used when no device window hands one (a page alone)
     CLayout4State* m_state = &m_ownState;
     CCustomerControls m_controls;
-    CSkinButton* m_lamps[3][kLayout4Modules] = {};
-    bool m_lampOn[3][kLayout4Modules] = {};
+    CLayout4Lamps m_lamps{3, {120, 1007.0, 12, 20, 10}};
     CSkinComboBox m_combos[kLayout4Modules];
     CCustomerGroupBox m_group;
     CChartCtrl m_chart;
     CSkinSliderCtrl m_slider;
     CSkinButton m_legend[4];
     CLayout4Window m_window{32, 0};
+    Layout4Extremes m_extremes;
     double m_values[5][kLayout4Modules];
     std::string m_labels[kLayout4Modules];
 };

@@ -135,19 +135,7 @@ BOOL CCustomizeDlg_4_2::OnInitDialog()
     // 5, 6. Start window, its points and lamps.
     m_window = CLayout4Window::Pack(0);
     RedrawChart();
-    for (int r = 0; r < kRows; ++r) {
-        for (int i = 0; i < kLayout4Modules; ++i) {
-            CSkinButton* lamp = new CSkinButton;
-            lamp->Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 15, 15), this, IDC_CUS42_LAMP + kLayout4Modules * r + i);
-            lamp->SetButtonType(CSkinButton::TypePush);
-            lamp->SetBackImage("res\\Button\\black.png", "res\\Button\\black.png", "res\\Button\\black.png",
-                               "res\\Button\\black.png");
-            lamp->SetParentBackDC(back);
-            lamp->SetSize(15, 15);
-            m_lamps[r][i] = lamp;
-        }
-    }
-    PlaceLamps();
+    m_lamps.Create(this, back, IDC_CUS42_LAMP, "res\\Button\\black.png", m_window);
 
     // 7 to 9.
     for (CSkinComboBox& combo : m_combos)
@@ -202,26 +190,9 @@ void CCustomizeDlg_4_2::FollowPackCombo()
             }
         }
     }
-    PlaceLamps();
+    m_lamps.Place(m_window);
     for (int k = 0; k < kCombos; ++k)
         m_combos[k].SetCurSel(CLayout4Parts::ComboIndex(m_state->selections[m_window.first + k]));
-}
-
-void CCustomizeDlg_4_2::PlaceLamps()
-{
-    for (auto& row : m_lamps)
-        for (CSkinButton* lamp : row)
-            if (lamp)
-                lamp->ShowWindow(SW_HIDE);
-    for (int r = 0; r < kRows; ++r) {
-        for (int k = 0; k < m_window.size && m_window.first + k < kLayout4Modules; ++k) {
-            CSkinButton* lamp = m_lamps[r][m_window.first + k];
-            if (!lamp)
-                continue;
-            lamp->MoveWindow(m_window.LampX(k, 255, 990.0), 8 + 23 * r, 15, 15, TRUE);
-            lamp->ShowWindow(SW_SHOW);
-        }
-    }
 }
 
 void CCustomizeDlg_4_2::RedrawChart()
@@ -244,37 +215,36 @@ void CCustomizeDlg_4_2::RefreshPage()
     RedrawChart();
     char text[48];
     snprintf(text, sizeof text, "%d ℃", x.highestTemperature);
-    SetDlgItemText(IDC_CUS42_EXTREME + 0, text);
+    CLayout4Parts::SetText(this, IDC_CUS42_EXTREME + 0, text);
     snprintf(text, sizeof text, "%d ℃", x.lowestTemperature);
-    SetDlgItemText(IDC_CUS42_EXTREME + 1, text);
+    CLayout4Parts::SetText(this, IDC_CUS42_EXTREME + 1, text);
     snprintf(text, sizeof text, "%d mv", x.highestVoltage);
-    SetDlgItemText(IDC_CUS42_EXTREME + 2, text);
+    CLayout4Parts::SetText(this, IDC_CUS42_EXTREME + 2, text);
     snprintf(text, sizeof text, "%XH", x.highestModule);
-    SetDlgItemText(IDC_CUS42_EXTREME + 3, text);
+    CLayout4Parts::SetText(this, IDC_CUS42_EXTREME + 3, text);
     snprintf(text, sizeof text, "%d mv", x.lowestVoltage);
-    SetDlgItemText(IDC_CUS42_EXTREME + 4, text);
+    CLayout4Parts::SetText(this, IDC_CUS42_EXTREME + 4, text);
     snprintf(text, sizeof text, "%XH", x.lowestModule);
-    SetDlgItemText(IDC_CUS42_EXTREME + 5, text);
+    CLayout4Parts::SetText(this, IDC_CUS42_EXTREME + 5, text);
     for (int i = m_window.first; i <= m_window.last; ++i) {
         const bool flags[kRows] = {records[i].communication != 0, records[i].charging != 0,
                                    records[i].discharging != 0, records[i].fault != 0};
         for (int r = 0; r < kRows; ++r) {
-            m_lampOn[r][i] = flags[r];
-            CLayout4Parts::ShowLamp(m_lamps[r][i], flags[r]);
+            m_lamps.Show(r, i, flags[r]);
         }
     }
     snprintf(text, sizeof text, "%d", x.communicating);
-    SetDlgItemText(IDC_CUS42_COMMUNICATING, text);
+    CLayout4Parts::SetText(this, IDC_CUS42_COMMUNICATING, text);
     snprintf(text, sizeof text, "%.3f v", x.voltageSum / 1000.0);
-    SetDlgItemText(IDC_CUS42_SUMMARY + 0, text);
+    CLayout4Parts::SetText(this, IDC_CUS42_SUMMARY + 0, text);
     snprintf(text, sizeof text, "%d mv", x.highestVoltage - x.lowestVoltage);
-    SetDlgItemText(IDC_CUS42_SUMMARY + 1, text);
+    CLayout4Parts::SetText(this, IDC_CUS42_SUMMARY + 1, text);
     snprintf(text, sizeof text, "%d ℃", x.highestTemperature);
-    SetDlgItemText(IDC_CUS42_SUMMARY + 2, text);
+    CLayout4Parts::SetText(this, IDC_CUS42_SUMMARY + 2, text);
     snprintf(text, sizeof text, "%d ℃", x.lowestTemperature);
-    SetDlgItemText(IDC_CUS42_SUMMARY + 3, text);
+    CLayout4Parts::SetText(this, IDC_CUS42_SUMMARY + 3, text);
     snprintf(text, sizeof text, "%d mv", (int)(x.voltageSum / m_window.size));
-    SetDlgItemText(IDC_CUS42_SUMMARY + 4, text);
+    CLayout4Parts::SetText(this, IDC_CUS42_SUMMARY + 4, text);
 }
 
 void CCustomizeDlg_4_2::ExchangeSelections()

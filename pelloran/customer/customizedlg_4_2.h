@@ -12,6 +12,7 @@
 #include "pelloran/customer/customercontrols.h"
 #include "pelloran/customer/customergroupbox.h"
 #include "pelloran/customer/customerpage.h"
+#include "pelloran/customer/layout4lamps.h"
 #include "pelloran/customer/layout4state.h"
 #include "pelloran/customer/layout4window.h"
 #include "skinui/skinsliderctrl.h"
@@ -38,8 +39,8 @@ public:
     const CLayout4Window& PackWindow() const { return m_window; }
     CSkinComboBox& PackCombo() { return m_packCombo; }
     CSkinComboBox& BalanceCombo(int k) { return m_combos[k]; }
-    CSkinButton* Lamp(int row, int i) { return m_lamps[row][i]; }
-    bool LampOn(int row, int i) const { return m_lampOn[row][i]; }
+    CSkinButton* Lamp(int row, int i) { return m_lamps.Lamp(row, i); }
+    bool LampOn(int row, int i) const { return m_lamps.On(row, i); }
     CChartCtrl& Chart() { return m_chart; }
 
 protected:
@@ -47,7 +48,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void PlaceLamps();
     void RedrawChart();
 
     CLayout4State m_ownState;
@@ -57,8 +57,7 @@ private:
     CLayout4Window m_window{12, 0};
     double m_values[5][kLayout4Modules];
     std::string m_labels[kLayout4Modules];
-    CSkinButton* m_lamps[kRows][kLayout4Modules] = {};
-    bool m_lampOn[kRows][kLayout4Modules] = {};
+    CLayout4Lamps m_lamps{kRows, {255, 990.0, 8, 23, 15}};
     CSkinButton m_legend[4];
     CChartCtrl m_chart;
     CSkinComboBox m_combos[kCombos];

@@ -262,7 +262,7 @@ void CCustomizeDlg_4_3::RefreshPage()
     char text[48];
     auto put = [&](int id, const char* format, int value) {
         snprintf(text, sizeof text, format, value);
-        SetDlgItemText(id, text);
+        CLayout4Parts::SetText(this, id, text);
     };
     put(IDC_CUS43_THRESHOLD, "%d mv", r.balanceHighLimit);
     put(IDC_CUS43_AVERAGE, "%d mv", r.average);
@@ -273,8 +273,8 @@ void CCustomizeDlg_4_3::RefreshPage()
     for (int k = 0; k < kLayout4Cells; ++k) {
         const uint8_t b = r.cellBalance[k];
         if (b <= 2) {
-            CLayout4Parts::ShowLamp(&m_chargeLamps[k], b == 1);
-            CLayout4Parts::ShowLamp(&m_dischargeLamps[k], b == 2);
+            CLayout4Parts::ShowLamp(&m_chargeLamps[k], b == 1, m_chargeShown[k]);
+            CLayout4Parts::ShowLamp(&m_dischargeLamps[k], b == 2, m_dischargeShown[k]);
         }
         put(kFaultIds[k], "%d", r.cellFaults[k]);
         put(IDC_CUS43_ALARM2 + k, "%d", r.cellAlarm2[k]);
@@ -288,10 +288,10 @@ void CCustomizeDlg_4_3::RefreshPage()
     put(IDC_CUS43_INFO + 5, "%d mv", r.average);
     put(IDC_CUS43_INFO + 6, "%X", r.softwareVersion);
     snprintf(text, sizeof text, "%X", (unsigned)r.deviceId);
-    SetDlgItemText(IDC_CUS43_INFO + 7, text);
+    CLayout4Parts::SetText(this, IDC_CUS43_INFO + 7, text);
     put(IDC_CUS43_INFO + 8, "%X", r.hardwareVersion);
     snprintf(text, sizeof text, "%.4s", r.vendor);
-    SetDlgItemText(IDC_CUS43_INFO + 9, text);
+    CLayout4Parts::SetText(this, IDC_CUS43_INFO + 9, text);
     if (m_updating) {
         for (int p = 0; p < kEparaParameters; ++p)
             put(kParameterIds[p], "%d", (int32_t)r.parameters[p]);

@@ -72,6 +72,8 @@ private:
     CSkinComboBox m_cellCombos[kLayout4Cells];
     CSkinButton m_chargeLamps[kLayout4Cells];
     CSkinButton m_dischargeLamps[kLayout4Cells];
+    int8_t m_chargeShown[kLayout4Cells] = {-1, -1, -1, -1, -1, -1, -1, -1};  // CLayout4Parts::LampState
+    int8_t m_dischargeShown[kLayout4Cells] = {-1, -1, -1, -1, -1, -1, -1, -1};
     CSkinButton m_sendButton;
     CSkinButton m_stopButton;
     double m_values[5][kLayout4Cells];

@@ -48,10 +48,36 @@ bool CLayout4Chart::Create(CChartCtrl& chart, CWnd* parent, const CRect& rect, U
     return true;
 }
 
+namespace {
+
+// The series holds exactly the points Redraw would give it.
+bool Holds(const CChartSeries& series, const double* values, const std::string* labels, int first, int last,
+           double xBase, uint32_t colour)
+{
+    if (series.Count() != (size_t)(last - first + 1))
+        return false;
+    for (int i = first; i <= last; ++i) {
+        const size_t k = (size_t)(i - first);
+        if (series.X()[k] != xBase + i || series.Y()[k] != values[i] || series.PointColor(k) != colour ||
+            series.Label(k) != labels[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void CLayout4Chart::Redraw(CChartCtrl& chart, const double* const values[kSeries], const std::string* labels,
                            int first, int last, double xBase)
 {
-    for (int s = 0; s < kSeries && s < chart.SeriesCount(); ++s) {
+    // Most refreshes bring the same values: the chart is then left as it is, without a repaint.
+    const int n = chart.SeriesCount() < kSeries ? chart.SeriesCount() : kSeries;
+    bool same = true;
+    for (int s = 0; s < n && same; ++s)
+        same = Holds(*chart.Series(s), values[s], labels, first, last, xBase, kColours[s]);
+    if (same)
+        return;
+    for (int s = 0; s < n; ++s) {
         CChartSeries* series = chart.Series(s);
         series->Clear();
         for (int i = first; i <= last; ++i)

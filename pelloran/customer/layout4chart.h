@@ -24,7 +24,8 @@ public:
     static bool Create(CChartCtrl& chart, CWnd* parent, const CRect& rect, UINT id, const Setup& setup);
 
     // Clears the five series and adds one point per x from `first` to `last` (inclusive): y from
-    // values[s][i], the label `labels[i]`, the series' colour; x = xBase + i.
+    // values[s][i], the label `labels[i]`, the series' colour; x = xBase + i. When the series hold exactly
+    // those points already, nothing changes: an unchanged refresh costs the chart no repaint.
     static void Redraw(CChartCtrl& chart, const double* const values[kSeries], const std::string* labels,
                        int first, int last, double xBase);
 

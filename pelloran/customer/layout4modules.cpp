@@ -1,5 +1,6 @@
 #include "pelloran/customer/layout4modules.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -150,11 +151,11 @@ void CLayout4Modules::Refresh(CChannelManager* engine)
 {
     if (engine) {
         os::LockHolder hold(engine->lock);
-        std::string name;
         for (uint32_t i = 0; i < engine->signalCount; ++i) {
             const SignalRecord& s = engine->signals[i];
-            name.assign(s.name, strnlen(s.name, sizeof s.name));
-            auto found = m_targets.find(name);
+            if (s.name[0] != 'M' || !isxdigit((unsigned char)s.name[1]))
+                continue;
+            auto found = m_targets.find(std::string_view(s.name, strnlen(s.name, sizeof s.name)));
             if (found != m_targets.end())
                 Store(engine, s, found->second);
         }

@@ -6,9 +6,12 @@
 // (every byte starts at 1 when the overview is built). Window-free.
 //
 // The refresh walks the signal table once under the engine's lock and looks each name up in a map built
-// with the names; a later record of a name overwrites an earlier one, as a walk in table order does.
+// with the names; a later record of a name overwrites an earlier one, as a walk in table order does. The
+// walk copies nothing: a name is looked up where it stands, and names that cannot be a module's (not
+// "M" and a hex digit) are passed over.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "pelloran/customer/eparasend.h"
@@ -56,6 +59,9 @@ struct Layout4ModuleRecord {
 class CLayout4Modules {
 public:
     CLayout4Modules();
+    // The name map points into the object's own names.
+    CLayout4Modules(const CLayout4Modules&) = delete;
+    CLayout4Modules& operator=(const CLayout4Modules&) = delete;
 
     // Every byte of every record 1 (the overview's start).
     void Reset();
@@ -74,5 +80,5 @@ private:
     void Store(CChannelManager* engine, const SignalRecord& signal, const Target& target);
 
     std::string m_names[kLayout4Modules][kLayout4NamesPerModule];
-    std::unordered_map<std::string, Target> m_targets;
+    std::unordered_map<std::string_view, Target> m_targets;  // keys are views of m_names
 };

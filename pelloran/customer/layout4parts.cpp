@@ -1,5 +1,7 @@
 #include "pelloran/customer/layout4parts.h"
 
+#include <cstring>
+
 #include "pelloran/customer/customercontrols.h"
 #include "skinui/rendermanager.h"
 
@@ -20,17 +22,30 @@ void CLayout4Parts::Legend(CSkinButton& button, Line line, HDC backDC)
     button.SetSize(45, 35);
 }
 
-void CLayout4Parts::ShowLamp(CSkinButton* lamp, bool on)
+void CLayout4Parts::ShowLamp(CSkinButton* lamp, bool on, int8_t& shown)
 {
-    if (!lamp || !lamp->m_hWnd)
+    if (!lamp || !lamp->m_hWnd || shown == (on ? kLampOn : kLampOff))
         return;
+    shown = on ? kLampOn : kLampOff;
     if (on)
         lamp->SetBackImage("res\\ListCtrl\\green.png", "res\\ListCtrl\\green.png", "res\\Button\\green.png",
                            "res\\ListCtrl\\green.png");
     else
         lamp->SetBackImage("res\\ListCtrl\\black.png", "res\\ListCtrl\\black.png", "res\\Button\\black.png",
                            "res\\ListCtrl\\black.png");
-    ::RedrawWindow(lamp->m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ::RedrawWindow(lamp->m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
+}
+
+void CLayout4Parts::SetText(CWnd* page, int id, const char* text)
+{
+    char now[128];
+    HWND control = ::GetDlgItem(page->m_hWnd, id);
+    if (!control)
+        return;
+    const int n = ::GetWindowTextA(control, now, sizeof now);
+    if (n < (int)sizeof now - 1 && strcmp(now, text) == 0)
+        return;
+    ::SetWindowTextA(control, text);
 }
 
 void CLayout4Parts::YellowButton(CSkinButton& button, HDC backDC)

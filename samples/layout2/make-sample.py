@@ -5,7 +5,8 @@ page reads and writes (a status channel and the four parameter and balance frame
 TESTSEND frames of the simulated master), ServerConfig.txt, toolbarpara.bin (layout 2, two pages, PACK2),
 lastset.bin (500 kbit/s, enters the system at start), "para_cmd_2_1.txt" (4200 and 2800) and the devsim
 scenario layout2.scn: modules confirm a parameter send after 2 s, except 0x8D (never) and 0x8E (all but
-one parameter); balancing commands show in the modules' states.
+one parameter); 0x8F also reports its clock in its parameter frames; balancing commands show in the
+modules' states.
 
     samples/layout2/make-sample.py
 """
@@ -29,7 +30,7 @@ def main():
             ("M%d_S_SoftVer" % n, "UINT16"), ("M%d_S_vendor" % n, "STR", "1", "0", "DEC", 32),
             ("M%d_S_DevID" % n, "UINT32"), ("M%d_BalanceHighLimit" % n, "UINT16"),
             ("M%d_BalanceLowLimit" % n, "UINT16")])
-        balancefiles.epara_channels(config, "M%d" % n, a)
+        balancefiles.epara_channels(config, "M%d" % n, a, clock=a == 0x8F)
     for t in range(1, 7):
         if t <= 3:
             signals = [("TEST%d_Heartbeat" % t, "UINT8"), ("TEST%d_Mode" % t, "UINT8")]
@@ -41,13 +42,13 @@ def main():
     scn = ["# devsim scenario of the layout-2 sample: raw values (the page shows them without factor), cells",
            "# around 3.3 V with one module over 4200 and one under 2800 (para_cmd_2_1.txt), parameters that",
            "# modules confirm 2 s after a write while the command is 0x38 (0x8D never, 0x8E all but one), and",
-           "# balancing commands that show as the modules' states.",
+           "# balancing commands that show as the modules' states; 0x8F's parameter frames end in its clock.",
            "config Systems/Layout2/MainConfig.txt", "address 1", "bus CAN1", "seed 2", "",
            "M*_Cell* = sine 3300 20 120s each 0.3 noise 2", "M*_CellArg = sine 3300 5 120s each 0.3",
            "M20_Cell3 = sine 4230 20 60s", "M25_Cell6 = sine 2770 20 60s",
            "M*_Temp1 = sine 25 12 240s each 0.2 noise 1", "M*_S_HardVer = 0x0102 raw", "M*_S_SoftVer = 0x0315 raw",
            "M*_S_vendor = text \"PL\"", "M*_S_DevID = 0x20261200 raw each 1", "M*_BalanceHighLimit = 3650",
-           "M*_BalanceLowLimit = 3100", "M*_S_Mode = 1"]
+           "M*_BalanceLowLimit = 3100", "M*_S_Mode = 1", "M16_S_RTC = clock"]
     scn += ["M*_S_%s = %d" % (p, 100 + 10 * i) for i, p in enumerate(balancefiles.PARAMETERS)]
     scn.append("")
     for j in range(72):

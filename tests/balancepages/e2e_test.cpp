@@ -373,6 +373,40 @@ TEST_F(BalanceEndToEnd, LayoutTwoSendsConfirmsRefusesAndEndsItsFrames)
     EXPECT_EQ("提示", messages.Entries.back().caption);
     ExpectSilent({"EPARA参数控制_8D", "下发控制使能开关_8D", "EPARA参数控制_8E", "下发控制使能开关_8E"});
 
+    // 0x8F's parameter frames end in its clock (UINT32 shown "H:M:S-Y/M/D"): the send copies the clock it
+    // reports, and the check lets the clock then reported differ by up to 9 s: 9 confirms, 10 never does.
+    struct ClockCase {
+        uint32_t moved;
+        bool confirms;
+    };
+    for (const ClockCase& c : {ClockCase{9, true}, ClockCase{10, false}}) {
+        SCOPED_TRACE(c.moved);
+        const uint32_t clock = 1800000000u + 100 * c.moved;
+        ASSERT_EQ("ok", devsim.Command("set M16_S_RTC = " + std::to_string(clock) + " raw").substr(0, 2));
+        page->ModuleCombo().SetCurSel(3);
+        ASSERT_TRUE(Run([&] { return Signal("M16_S_RTC") == clock; }, 4000));
+        Click(page, IDC_CUS2_STOP_UPDATE);
+        for (int p = 0; p < kEparaParameters; ++p)
+            page->ParameterField(p)->SetWindowText(std::to_string(700 + 20 * (int)c.moved + p).c_str());
+        from = LogSize();
+        shown = messages.Entries.size();
+        Click(page, IDC_CUS2_SEND);
+        ASSERT_TRUE(WaitLogged(from, "M16_C_RTC=" + std::to_string(clock), 3000));
+        ASSERT_EQ("ok", devsim.Command("set M16_S_RTC = " + std::to_string(clock + c.moved) + " raw").substr(0, 2));
+        const uint32_t last = 700 + 20 * c.moved + 13;
+        ASSERT_TRUE(Run([&] { return Signal("M16_S_35365") == last && Signal("M16_S_RTC") == clock + c.moved; },
+                        6000));
+        while (page->Send().Pending() && page->Send().Checks() < 11)
+            Tick(page, CCustomizeDlg_2_1::kTimerRefresh);
+        EXPECT_FALSE(page->Send().Pending());
+        if (c.confirms) {
+            EXPECT_EQ(shown, messages.Entries.size());
+        } else {
+            ASSERT_EQ(shown + 1, messages.Entries.size());
+            EXPECT_EQ("参数下发失败：模组8F未确认下发的参数！", messages.Entries.back().text);
+        }
+    }
+
     // Forced balancing of cell 2 of 0x8E shows as its state (bits 2-3 of CellBal1 = 1); the box stays
     // ticked for 0x8E across another module; unticking writes 0 and leaves the command byte 0x4E.
     page->ModuleCombo().SetCurSel(2);

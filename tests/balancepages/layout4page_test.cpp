@@ -276,3 +276,39 @@ TEST_F(Layout4Pages, AClickBeforeTheModuleTickSendsForTheNewModule)
 }
 
 }  // namespace
+
+TEST_F(Layout4Pages, ARefreshTouchesOnlyTheLampsTextsAndChartThatChange)
+{
+    auto painted = [&] { ::RedrawWindow(overview->m_hWnd, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN); };
+    auto waiting = [](CWnd* w) { return ::GetUpdateRect(w->m_hWnd, NULL, FALSE) != FALSE; };
+    balancetest::Set(e.m, "M8C_S_DevID", 5);  // module 0x8C communicates
+    Tick(overview, CCustomizeDlg_4_1::kTimerRefresh);
+    ASSERT_TRUE(overview->LampOn(0, 12));
+    painted();
+    Tick(overview, CCustomizeDlg_4_1::kTimerRefresh);  // nothing changed
+    for (int r = 0; r < 3; ++r)
+        for (int i = 0; i < 32; ++i)
+            EXPECT_FALSE(waiting(overview->Lamp(r, i))) << "lamp " << r << ", " << i;
+    EXPECT_FALSE(waiting(&overview->Chart()));
+    for (int k = 0; k < 6; ++k)
+        EXPECT_FALSE(waiting(overview->GetDlgItem(IDC_CUS4_EXTREME + k))) << "extreme " << k;
+    // 0x8C stops communicating: its lamp alone changes.
+    balancetest::Set(e.m, "M8C_S_DevID", 0);
+    Tick(overview, CCustomizeDlg_4_1::kTimerRefresh);
+    EXPECT_FALSE(overview->LampOn(0, 12));
+    EXPECT_TRUE(waiting(overview->Lamp(0, 12)));
+    EXPECT_FALSE(waiting(overview->Lamp(0, 11)));
+    EXPECT_FALSE(waiting(overview->Lamp(1, 12)));
+    painted();
+    // A window change moves the lamps of the new window into place and hides the rest.
+    overview->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CUS4_NARROW, BN_CLICKED), 0);
+    for (int i = 0; i < kLayout4Modules; ++i) {
+        EXPECT_EQ(i < 22, (overview->Lamp(2, i)->GetStyle() & WS_VISIBLE) != 0) << i;
+        if (i < 22) {
+            CRect rc;
+            overview->Lamp(2, i)->GetWindowRect(&rc);
+            overview->ScreenToClient(&rc);
+            EXPECT_EQ(CRect(120 + i * 1007 / 21, 52, 130 + i * 1007 / 21, 62), rc) << i;
+        }
+    }
+}
