@@ -119,6 +119,12 @@ start_wine() {
   hold_prefix -s "the Wine prefix $WINEPREFIX to be set up"
   wineserver -p </dev/null >/dev/null 2>&1 || true  # already up for another script
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  # Wine ends the desktop's process (explorer) about a second after the last program on the desktop, and the
+  # next program that opens a window starts a new one, which keeps that program's standard output and error.
+  # A test whose program started it then seems to hang after it ended: ctest waits for its output pipe until
+  # every other window program has ended too. A console program that stays on the desktop while this script
+  # runs keeps the first desktop process, started here with no pipe of ours.
+  tail --pid=$$ -f /dev/null 2>/dev/null | wine cmd /q /k >/dev/null 2>&1 &
 }
 
 # Ends what this script started: its Xvfb, and the prefix's wineserver only when no other script of this

@@ -30,7 +30,7 @@ private:
     static BoardHook* s_current;
 };
 
-// ReportFile on a temporary file while it lives; Text() is the report with CR LF shown as "\n".
+// ReportFile on a temporary file of this process while it lives; Text() is the report with CR LF shown as "\n".
 class ReportCapture {
 public:
     ReportCapture();
@@ -38,7 +38,7 @@ public:
     std::string Text();
 
 private:
-    std::string m_name;  // set when tmpfile() failed and a named file stands in
+    std::string m_name;  // the file's name where it must be removed at the end (Windows)
 };
 
 }  // namespace sarntest
