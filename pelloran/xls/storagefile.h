@@ -22,6 +22,7 @@ enum {
 std::wstring WidenString(const char* text);
 
 class CompoundFile;
+class FileLockBytes;
 
 class StorageFile {
 public:
@@ -67,7 +68,9 @@ private:
     struct PieceWrite;  // the write in progress
     PieceWrite* m_write;
 #ifdef _WIN32
-    void* m_storage;  // IStorage*
+    bool Settle();
+    void* m_storage;         // IStorage*
+    FileLockBytes* m_bytes;  // the file beneath it
 #else
     bool Flush();
     int m_fd;

@@ -1,6 +1,9 @@
-// StorageFile over Windows structured storage (ole32).
+// StorageFile over Windows structured storage (ole32), on a FileLockBytes of ours: the system's own
+// file beneath a document writes it sector by sector, several system calls for every 512 bytes.
 #ifdef _WIN32
 #include "pelloran/xls/storagefile.h"
+
+#include "pelloran/xls/filelockbytes.h"
 
 #include <new>
 #include <windows.h>
@@ -32,7 +35,7 @@ struct StorageFile::PieceWrite {
     bool failed;
 };
 
-StorageFile::StorageFile() : m_write(nullptr), m_storage(nullptr) {}
+StorageFile::StorageFile() : m_write(nullptr), m_storage(nullptr), m_bytes(nullptr) {}
 
 StorageFile::~StorageFile()
 {
@@ -41,19 +44,42 @@ StorageFile::~StorageFile()
 
 bool StorageFile::Create(const wchar_t* path)
 {
+    if (IsOpen()) return false;
+    FileLockBytes* bytes = FileLockBytes::Open(path, FileLockBytes::kCreate);
+    if (!bytes) return false;
     IStorage* storage = nullptr;
-    if (FAILED(StgCreateDocfile(path, kCreateMode, 0, &storage)) || !storage) return false;
+    if (FAILED(StgCreateDocfileOnILockBytes(bytes, kCreateMode, 0, &storage)) || !storage) {
+        bytes->Release();
+        return false;
+    }
     m_storage = storage;
+    m_bytes = bytes;
     return true;
 }
 
 bool StorageFile::Open(const wchar_t* path, int mode)
 {
+    if (IsOpen()) return false;
     DWORD stgm = mode == (kModeRead | kModeWrite) ? 0x12 : mode == kModeWrite ? 0x11 : 0x10;
+    FileLockBytes* bytes = FileLockBytes::Open(path, mode & kModeWrite ? FileLockBytes::kOpenReadWrite
+                                                                        : FileLockBytes::kOpenRead);
+    if (!bytes) return false;
     IStorage* storage = nullptr;
-    if (FAILED(StgOpenStorage(path, nullptr, stgm, nullptr, 0, &storage)) || !storage) return false;
+    if (FAILED(StgOpenStorageOnILockBytes(bytes, nullptr, stgm, nullptr, 0, &storage)) || !storage) {
+        bytes->Release();
+        return false;
+    }
     m_storage = storage;
+    m_bytes = bytes;
     return true;
+}
+
+// Every byte of the document so far in the file: the storage's own caches into the array, the array's
+// gathered pages into the file. False when any write on the way failed.
+bool StorageFile::Settle()
+{
+    HRESULT hr = STORAGE->Commit(STGC_DEFAULT);
+    return SUCCEEDED(hr) && m_bytes->Flush() == S_OK && !m_bytes->Failed();
 }
 
 bool StorageFile::Close()
@@ -66,6 +92,8 @@ bool StorageFile::Close()
     if (!m_storage) return false;
     STORAGE->Release();
     m_storage = nullptr;
+    m_bytes->Release();  // the last reference: writes what is left, closes the file
+    m_bytes = nullptr;
     return true;
 }
 
@@ -140,7 +168,7 @@ int StorageFile::WriteStream(const wchar_t* name, const uint8_t* buffer, uint32_
         hr = E_FAIL;
     }
     stream->Release();
-    return SUCCEEDED(hr) ? kStorageOk : kStorageFailed;
+    return SUCCEEDED(hr) && Settle() ? kStorageOk : kStorageFailed;
 }
 
 int StorageFile::BeginWriteStream(const wchar_t* name, uint32_t size)
@@ -170,7 +198,9 @@ int StorageFile::WriteStreamPiece(const uint8_t* bytes, uint32_t count)
     PieceWrite* w = m_write;
     if (!w || w->failed) return kStorageFailed;
     ULONG written = 0;
-    if (count > w->size - w->written || (count && (FAILED(w->stream->Write(bytes, count, &written)) || written != count))) {
+    // A write that did not reach the file ends the stream's writing here (the file beneath keeps it).
+    if (count > w->size - w->written || (count && (FAILED(w->stream->Write(bytes, count, &written)) || written != count)) ||
+        m_bytes->Failed()) {
         w->failed = true;
         return kStorageFailed;
     }
@@ -189,6 +219,7 @@ int StorageFile::EndWriteStream()
     ok = ok && SUCCEEDED(w->stream->SetSize(total));  // nothing stale behind the new bytes
     w->stream->Release();
     delete w;
+    ok = Settle() && ok;
     return ok ? kStorageOk : kStorageFailed;
 }
 

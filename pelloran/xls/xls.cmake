@@ -1,5 +1,6 @@
 # Excel workbook files: BIFF8 records in the stream "Workbook" of a compound document; window-free.
-# storagefile_win32.cpp and storagefile_native.cpp each build only on their own platform.
+# storagefile_win32.cpp (with filelockbytes.cpp) and storagefile_native.cpp each build only on their own
+# platform.
 list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/xlsbook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xlssheet.cpp
@@ -18,6 +19,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/xlsassert.cpp
   ${CMAKE_CURRENT_LIST_DIR}/storagefile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/storagefile_win32.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/filelockbytes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/storagefile_native.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compoundfile.cpp)
 if(PELLORAN_WINDOWS)

@@ -219,6 +219,13 @@ protected:
     }
     // A tick of a page's timer now, besides its own (the completion checks without their 1 s or 5 s wait).
     static void Tick(CWnd* page, UINT_PTR id) { page->SendMessage(WM_TIMER, id, 0); }
+    // The cell round that follows a send's end. The page's own 5 s timer starts afresh first, so that it
+    // does not run a second round (switching the command frame off) before the frame with the 0 went out.
+    static void CellRoundAfterTheEnd(CWnd* page)
+    {
+        page->SetTimer(CCustomizeDlg_4_3::kTimerCells, 5000, nullptr);
+        Tick(page, CCustomizeDlg_4_3::kTimerCells);
+    }
     WorkFolder work;
     os::RecordingSink sink;
     PageMessage::Recorder messages;
@@ -586,7 +593,7 @@ TEST_F(BalanceEndToEnd, LayoutFourRequestsCommandsAndSharesTheChoices)
     EXPECT_EQ(shown, messages.Entries.size());  // a confirmed send is silent
     EXPECT_EQ("参数下发", Caption(detail, IDC_CUS43_SEND));
     EXPECT_EQ("停止更新", Caption(detail, IDC_CUS43_STOP_UPDATE));
-    Tick(detail, CCustomizeDlg_4_3::kTimerCells);  // as the page's own timers run, right after the check
+    CellRoundAfterTheEnd(detail);  // as the page's own timers run, right after the check
     from = LogSize();
     ASSERT_TRUE(WaitLogged(from, "EV write 下发控制使能开关_80 M80_C_EPARA参数=0", 2500));
     ExpectSilent({"EPARA参数控制_80"});
@@ -637,7 +644,7 @@ TEST_F(BalanceEndToEnd, LayoutFourRequestsCommandsAndSharesTheChoices)
     EXPECT_EQ("参数下发失败：模组82H未确认下发的参数！", messages.Entries.back().text);
     EXPECT_EQ("提示", messages.Entries.back().caption);
     EXPECT_EQ("参数下发", Caption(detail, IDC_CUS43_SEND));
-    Tick(detail, CCustomizeDlg_4_3::kTimerCells);
+    CellRoundAfterTheEnd(detail);
     from = LogSize();
     ASSERT_TRUE(WaitLogged(from, "EV write 下发控制使能开关_82 M82_C_EPARA参数=0", 2500));
 
@@ -664,7 +671,7 @@ TEST_F(BalanceEndToEnd, LayoutFourRequestsCommandsAndSharesTheChoices)
     ASSERT_EQ(shown + 1, messages.Entries.size());
     EXPECT_EQ("参数下发失败：模组81H未确认下发的参数！", messages.Entries.back().text);
     EXPECT_EQ("提示", messages.Entries.back().caption);
-    Tick(detail, CCustomizeDlg_4_3::kTimerCells);
+    CellRoundAfterTheEnd(detail);
     from = LogSize();
     ASSERT_TRUE(WaitLogged(from, "EV write 下发控制使能开关_81 M81_C_EPARA参数=0", 2500));
 
