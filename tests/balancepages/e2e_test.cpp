@@ -58,6 +58,22 @@ std::string Utf8(const std::string& gbk)
     return out;
 }
 
+const char* const kSuffixes[kEparaParameters] = {"2223", "2324", "2425", "2526", "2627", "2728", "2829",
+                                                 "2930", "3031", "3132", "3233", "3334", "3435", "35365"};
+
+// A bad parameter box refuses the whole send, names its label and text, and writes nothing.
+struct BadBox {
+    int box;
+    const char* text;
+};
+const BadBox kBadBoxes[] = {
+    {0, ""}, {1, "12abc"}, {4, "70000"}, {13, " -5"}, {7, "1 2"}, {2, "65536"},
+};
+std::string Refusal(const BadBox& b)
+{
+    return std::string("参数S_") + kSuffixes[b.box] + "的值“" + b.text + "”无效，参数未下发！";
+}
+
 class BalanceEndToEnd : public ::testing::Test {
 protected:
     // The sample's system under a device window; `order` is the tool settings' page order (0 = the
@@ -219,6 +235,16 @@ protected:
     }
     // A tick of a page's timer now, besides its own (the completion checks without their 1 s or 5 s wait).
     static void Tick(CWnd* page, UINT_PTR id) { page->SendMessage(WM_TIMER, id, 0); }
+    // A click on 参数下发 with the bad box typed: one message naming it, and no send started.
+    void ExpectRefused(CWnd* page, int sendId, const CEparaSend& send, const BadBox& b)
+    {
+        const size_t before = messages.Entries.size();
+        Click(page, sendId);
+        ASSERT_EQ(before + 1, messages.Entries.size()) << b.text;
+        EXPECT_EQ(Refusal(b), messages.Entries.back().text);
+        EXPECT_EQ("提示", messages.Entries.back().caption);
+        EXPECT_FALSE(send.Pending());
+    }
     // The cell round that follows a send's end. The page's own 5 s timer starts afresh first, so that it
     // does not run a second round (switching the command frame off) before the frame with the 0 went out.
     static void CellRoundAfterTheEnd(CWnd* page)
@@ -235,22 +261,6 @@ protected:
     CServerDlg* window = nullptr;
     BalancePages* pagesObject = nullptr;
 };
-
-const char* const kSuffixes[kEparaParameters] = {"2223", "2324", "2425", "2526", "2627", "2728", "2829",
-                                                 "2930", "3031", "3132", "3233", "3334", "3435", "35365"};
-
-// A bad parameter box refuses the whole send, names its label and text, and writes nothing.
-struct BadBox {
-    int box;
-    const char* text;
-};
-const BadBox kBadBoxes[] = {
-    {0, ""}, {1, "12abc"}, {4, "70000"}, {13, " -5"}, {7, "1 2"}, {2, "65536"},
-};
-std::string Refusal(const BadBox& b)
-{
-    return std::string("参数S_") + kSuffixes[b.box] + "的值“" + b.text + "”无效，参数未下发！";
-}
 
 // ---- layout 2 (samples/layout2: PACK2, 0x8C confirms after 2 s, 0x8D never, 0x8E all but the 14th) ----
 
@@ -278,12 +288,7 @@ TEST_F(BalanceEndToEnd, LayoutTwoSendsConfirmsRefusesAndEndsItsFrames)
     for (const BadBox& b : kBadBoxes) {
         for (int p = 0; p < kEparaParameters; ++p)
             page->ParameterField(p)->SetWindowText(p == b.box ? b.text : "1");
-        const size_t before = messages.Entries.size();
-        Click(page, IDC_CUS2_SEND);
-        ASSERT_EQ(before + 1, messages.Entries.size()) << b.text;
-        EXPECT_EQ(Refusal(b), messages.Entries.back().text);
-        EXPECT_EQ("提示", messages.Entries.back().caption);
-        EXPECT_FALSE(page->Send().Pending());
+        ASSERT_NO_FATAL_FAILURE(ExpectRefused(page, IDC_CUS2_SEND, page->Send(), b));
         EXPECT_EQ("参数下发", Caption(page, IDC_CUS2_SEND));
     }
     RunFor(1500);
@@ -561,12 +566,7 @@ TEST_F(BalanceEndToEnd, LayoutFourRequestsCommandsAndSharesTheChoices)
     for (const BadBox& b : kBadBoxes) {
         type(1, -1);
         detail->SetDlgItemText(kDetailBoxes[b.box], b.text);
-        const size_t before = messages.Entries.size();
-        Click(detail, IDC_CUS43_SEND);
-        ASSERT_EQ(before + 1, messages.Entries.size()) << b.text;
-        EXPECT_EQ(Refusal(b), messages.Entries.back().text);
-        EXPECT_EQ("提示", messages.Entries.back().caption);
-        EXPECT_FALSE(detail->Send().Pending());
+        ASSERT_NO_FATAL_FAILURE(ExpectRefused(detail, IDC_CUS43_SEND, detail->Send(), b));
     }
     RunFor(1500);
     EXPECT_FALSE(Logged(from, "EV write EPARA参数控制_80"));
