@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string texts[kEparaParameters];
     uint32_t parsed[kEparaParameters] = {};
     for (int p = 0; p < kEparaParameters; ++p)
-        texts[p] = input.substr(p * 3, 3);
+        texts[p] = size_t(p) * 3 < input.size() ? input.substr(size_t(p) * 3, 3) : std::string();  // short: empty
     std::string message;
     CEparaSend::ParseBoxes(&engine, 0x80, "M80", texts, parsed, &message);
     CEparaSend send(CEparaSend::kLayout2);
